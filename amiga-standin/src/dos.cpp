@@ -18,6 +18,8 @@
 
 #if !defined(_WIN32)
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace standin {
@@ -117,6 +119,22 @@ std::unordered_map<const void *, std::unique_ptr<LockRec>> &locks()
 std::unordered_map<const void *, std::unique_ptr<FileRec>> &files()
 {
     static std::unordered_map<const void *, std::unique_ptr<FileRec>> map;
+    return map;
+}
+
+// One handler port per volume (the host tree counts as one volume), and the DevProc structures handed out.
+struct Handler {
+    struct MsgPort port;
+    fs::path root;
+};
+std::map<std::string, std::unique_ptr<Handler>> &handlers()
+{
+    static std::map<std::string, std::unique_ptr<Handler>> map;
+    return map;
+}
+std::unordered_map<const void *, std::unique_ptr<struct DevProc>> &device_procs()
+{
+    static std::unordered_map<const void *, std::unique_ptr<struct DevProc>> map;
     return map;
 }
 
@@ -648,6 +666,7 @@ void reset_dos()
             std::fclose(f.second->file);
     files().clear();
     locks().clear();
+    device_procs().clear();
     attributes().clear();
     for (auto &o : dos_objects())
         std::free(o.first);
@@ -958,6 +977,29 @@ LONG Flush(BPTR fh)
     return DOSTRUE;
 }
 
+LONG Seek(BPTR file, LONG position, LONG mode)
+{
+    NEED_DOS("Seek");
+    FileRec *rec = file_of(file, "Seek");
+    if (rec->console) {
+        set_err(ERROR_ACTION_NOT_KNOWN);
+        return -1;
+    }
+    const int whence = mode == OFFSET_BEGINNING ? SEEK_SET : mode == OFFSET_END ? SEEK_END : mode == OFFSET_CURRENT ? SEEK_CUR : -1;
+    if (whence < 0) {
+        set_err(ERROR_BAD_NUMBER);
+        return -1;
+    }
+    const long old = std::ftell(rec->file);
+    if (old < 0 || std::fseek(rec->file, position, whence) != 0) {
+        set_err(ERROR_SEEK_ERROR);
+        return -1;
+    }
+    rec->last_write = false;
+    set_err(0);
+    return static_cast<LONG>(old);
+}
+
 BPTR Output(void)
 {
     NEED_DOS("Output");
@@ -968,6 +1010,94 @@ BPTR Input(void)
 {
     NEED_DOS("Input");
     return MKBADDR(&console_rec(false)->fh);
+}
+
+/* ---- Handlers -------------------------------------------------------------------------------------------- */
+
+
+struct DevProc *GetDeviceProc(CONST_STRPTR name, struct DevProc *dp)
+{
+    NEED_DOS("GetDeviceProc");
+    if (dp) {
+        // Asked for the next handler of a multi-directory assign: the stand-in has none.
+        FreeDeviceProc(dp);
+        set_err(ERROR_NO_MORE_ENTRIES);
+        return nullptr;
+    }
+    Resolved r = resolve(name, true);
+    if (r.error == ERROR_OBJECT_NOT_FOUND || r.error == ERROR_DIR_NOT_FOUND || !r.error) {
+        if (r.error) {
+            // A missing drawer on the way still has its volume's handler.
+            std::string n = name ? name : "";
+            const size_t colon = n.find(':');
+            bool found = false;
+            if (colon != std::string::npos)
+                r.place.root = volume_root(n.substr(0, colon), &found);
+            else {
+                r.place = current_place();
+                found = true;
+            }
+            if (!found) {
+                set_err(ERROR_DEVICE_NOT_MOUNTED);
+                return nullptr;
+            }
+        }
+    } else {
+        set_err(r.error);
+        return nullptr;
+    }
+    const std::string key = fold(r.place.root.generic_string());
+    std::unique_ptr<Handler> &h = handlers()[key];
+    if (!h) {
+        h = std::make_unique<Handler>();
+        std::memset(&h->port, 0, sizeof(h->port));
+        h->root = r.place.root;
+    }
+    auto proc = std::make_unique<struct DevProc>();
+    std::memset(proc.get(), 0, sizeof(struct DevProc));
+    proc->dvp_Port = &h->port;
+    struct DevProc *result = proc.get();
+    device_procs()[result] = std::move(proc);
+    set_err(0);
+    return result;
+}
+
+void FreeDeviceProc(struct DevProc *dp)
+{
+    NEED_DOS("FreeDeviceProc");
+    if (!dp)
+        return;
+    if (device_procs().erase(dp) == 0)
+        die("FreeDeviceProc() of a DevProc that GetDeviceProc() did not give, or that is already freed");
+}
+
+LONG DoPkt(struct MsgPort *port, LONG action, LONG arg1, LONG arg2, LONG arg3, LONG arg4, LONG arg5)
+{
+    NEED_DOS("DoPkt");
+    (void)arg1, (void)arg2, (void)arg3, (void)arg4, (void)arg5;
+    const Handler *handler = nullptr;
+    for (const auto &h : handlers())
+        if (&h.second->port == port)
+            handler = h.second.get();
+    if (!handler)
+        die("DoPkt() to a port that is no handler's port (take it from GetDeviceProc())");
+    if (action != ACTION_FLUSH) {
+        set_err(ERROR_ACTION_NOT_KNOWN);
+        return DOSFALSE;
+    }
+    // Everything written to the volume so far goes to the host's disk.
+    for (auto &f : files())
+        if (!f.second->console && f.second->file && f.second->place.root == handler->root)
+            std::fflush(f.second->file);
+#if defined(__linux__)
+    const int fd = ::open(handler->root.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
+#endif
+    set_err(0);
+    return DOSTRUE;
 }
 
 /* ---- Locks and objects ----------------------------------------------------------------------------------- */

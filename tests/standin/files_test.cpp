@@ -321,4 +321,34 @@ TEST_F(Files, OutputWritesToStandardOutputInOrder)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "abc\n");
 }
 
+
+// Appending goes through Seek to the end of a file opened for reading and writing; a volume's buffers
+// are flushed with an ACTION_FLUSH packet to the handler that GetDeviceProc finds.
+TEST_F(Files, SeekToTheEndAppendsAndTheVolumeHandlerTakesAFlush)
+{
+    write_file(work("log"), "one\n");
+    BPTR fh = Open("Work:log", MODE_READWRITE);
+    ASSERT_NE(fh, 0);
+    EXPECT_EQ(Seek(fh, 0, OFFSET_END), 0);
+    EXPECT_EQ(Seek(fh, 0, OFFSET_CURRENT), 4);
+    EXPECT_EQ(Write(fh, "two\n", 4), 4);
+    EXPECT_EQ(Seek(fh, 0, 7), -1);
+    EXPECT_EQ(IoErr(), ERROR_BAD_NUMBER);
+    EXPECT_EQ(Close(fh), DOSTRUE);
+    EXPECT_EQ(read_file(work("log")), "one\ntwo\n");
+
+    struct DevProc *dp = GetDeviceProc("Work:log", nullptr);
+    ASSERT_NE(dp, nullptr);
+    struct DevProc *same = GetDeviceProc("Work:missing/drawer", nullptr);
+    ASSERT_NE(same, nullptr);
+    EXPECT_EQ(same->dvp_Port, dp->dvp_Port);
+    EXPECT_EQ(DoPkt(dp->dvp_Port, ACTION_FLUSH, 0, 0, 0, 0, 0), DOSTRUE);
+    EXPECT_EQ(DoPkt(dp->dvp_Port, 9999, 0, 0, 0, 0, 0), DOSFALSE);
+    EXPECT_EQ(IoErr(), ERROR_ACTION_NOT_KNOWN);
+    FreeDeviceProc(same);
+    FreeDeviceProc(dp);
+    EXPECT_EQ(GetDeviceProc("Nowhere:x", nullptr), nullptr);
+    EXPECT_EQ(IoErr(), ERROR_DEVICE_NOT_MOUNTED);
+}
+
 } // namespace

@@ -63,6 +63,17 @@ struct FileHandle {
     LONG fh_Arg2;
 };
 
+/* The handler of a path, as GetDeviceProc() finds it. */
+struct DevProc {
+    struct MsgPort *dvp_Port; /* the handler's message port, for DoPkt() */
+    BPTR dvp_Lock;
+    ULONG dvp_Flags;
+    struct DosList *dvp_DevNode;
+};
+
+/* Packet types sent with DoPkt() */
+#define ACTION_FLUSH 27L /* write every buffer of the volume to the medium */
+
 /* What a lock BPTR points to. */
 struct FileLock {
     BPTR fl_Link;

@@ -26,6 +26,7 @@ LONG FPuts(BPTR fh, CONST_STRPTR str);
 LONG FPutC(BPTR fh, LONG ch);
 LONG FGetC(BPTR fh);
 LONG Flush(BPTR fh);
+LONG Seek(BPTR file, LONG position, LONG mode);
 BPTR Input(void);
 BPTR Output(void);
 
@@ -46,6 +47,11 @@ LONG SetDate(CONST_STRPTR name, const struct DateStamp *date);     /* AmigaOS 4 
 
 APTR AllocDosObject(ULONG type, const struct TagItem *tags);
 void FreeDosObject(ULONG type, APTR ptr);
+
+/* Handlers */
+struct DevProc *GetDeviceProc(CONST_STRPTR name, struct DevProc *dp);
+void FreeDeviceProc(struct DevProc *dp);
+LONG DoPkt(struct MsgPort *port, LONG action, LONG arg1, LONG arg2, LONG arg3, LONG arg4, LONG arg5);
 
 /* Errors */
 LONG IoErr(void);

@@ -26,6 +26,13 @@ bool FichierBrut::ouvrir_ecriture(const std::string& chemin) {
   return fichier_ != nullptr;
 }
 
+bool FichierBrut::open_append(const std::string& chemin) {
+  fermer();
+  erreur_ = false;
+  fichier_ = std::fopen(nom(chemin).c_str(), "ab");
+  return fichier_ != nullptr;
+}
+
 long FichierBrut::lire(void* tampon, long taille) {
   if (fichier_ == nullptr) return -1;
   const size_t n = std::fread(tampon, 1, static_cast<size_t>(taille), flux(fichier_));

@@ -99,6 +99,10 @@ ScrambleResult unscramble_roster(const std::string& source, const std::string& d
   return transform_file(source, destination, key);
 }
 
+ScrambleResult scramble_into(const std::string& source, const std::string& destination, std::string_view key) {
+  return transform_file(source, destination, key);
+}
+
 ScrambleResult scramble_roster(const std::string& source, const std::string& destination, std::string_view key) {
   const std::string beside = scramble_new_name(destination);
   const ScrambleResult result = transform_file(source, beside, key);

@@ -36,6 +36,11 @@ ScrambleResult unscramble_roster(const std::string& source, const std::string& d
 ScrambleResult scramble_roster(const std::string& source, const std::string& destination,
                                std::string_view key = scrambling_key());
 
+// Plain work file to a new file, which is created anew (the staged roster of an installation). On
+// any failure no destination is left behind.
+ScrambleResult scramble_into(const std::string& source, const std::string& destination,
+                             std::string_view key = scrambling_key());
+
 // Name of the new file written beside a destination before it replaces it.
 std::string scramble_new_name(const std::string& destination);
 

@@ -25,6 +25,8 @@ class FichierBrut {
   bool ouvrir_lecture(const std::string& chemin);
   // Creates the file, or empties it when it exists.
   bool ouvrir_ecriture(const std::string& chemin);
+  // Opens the file for writing at its end; creates it when it is missing.
+  bool open_append(const std::string& chemin);
   // Bytes read into the buffer; 0 at the end of the file; -1 on a read error.
   long lire(void* tampon, long taille);
   // False unless every byte was written.
@@ -41,13 +43,36 @@ class FichierBrut {
 bool existe(const std::string& chemin);
 // True when the name is a folder.
 bool est_dossier(const std::string& chemin);
-// Removes a file (a read-only one too). True when no file of that name is left afterwards.
+// Removes a file (a read-only one too). True when no file of that name is left afterwards; then the
+// platform's report of an earlier failure (see last_file_error) is left as it was, so that cleaning
+// up after a failed write does not hide why it failed.
 bool supprimer(const std::string& chemin);
 // Puts a complete new file in place of the destination, which may be read-only and may be missing.
 // On failure the destination is left as it was and the new file stays where it is.
 bool remplacer(const std::string& nouveau, const std::string& destination);
 // Creates a folder; true when it exists afterwards.
 bool dossier_creer(const std::string& chemin);
+
+// Why the last file call that failed did so, as the platform reported it (errno, GetLastError or
+// IoErr), read right after the failing call.
+enum class FileError { Other, NotFound, Denied, DiskFull };
+FileError last_file_error();
+
+// Renames a file. Never replaces: false when the new name exists already.
+bool rename_file(const std::string& from, const std::string& to);
+// Renames a staged file to its target's name, the old target having been moved aside. Windows moves
+// it with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH; AmigaDOS Rename never replaces.
+bool move_into_place(const std::string& staged, const std::string& target);
+// Writes a closed file's data through to the disk: FlushFileBuffers on Windows, fsync on a POSIX
+// host. On the Amiga family closing the file handed its data to the file system: see flush_folder.
+bool flush_file(const std::string& path);
+// Writes out what the file system still holds for the folder: on the Amiga family an ACTION_FLUSH
+// packet to the handler of the folder's volume (a handler that does not take it is not an error);
+// on a POSIX host an fsync of the folder, so that the renames made in it are on the disk; on
+// Windows nothing (every move is written through).
+bool flush_folder(const std::string& folder);
+// Windows: the program runs with administrator rights (an elevated token). False elsewhere.
+bool runs_elevated();
 
 // Folder of the work files, ending in a separator: "temp\" in the add-on's folder on Windows, the
 // workspace in RAM: on the Amiga family.

@@ -62,6 +62,21 @@ bool FichierBrut::ouvrir_ecriture(const std::string& chemin) {
   return fh != 0;
 }
 
+bool FichierBrut::open_append(const std::string& chemin) {
+  fermer();
+  erreur_ = false;
+  BPTR fh = Open(chemin.c_str(), MODE_READWRITE);
+  if (fh == 0) return false;
+  if (Seek(fh, 0, OFFSET_END) < 0) {
+    const LONG error = IoErr();
+    Close(fh);
+    SetIoErr(error);
+    return false;
+  }
+  fichier_ = reinterpret_cast<void*>(fh);
+  return true;
+}
+
 long FichierBrut::lire(void* tampon, long taille) {
   if (fichier_ == nullptr) return -1;
   const LONG n = Read(handle(fichier_), tampon, static_cast<LONG>(taille));
@@ -101,14 +116,19 @@ bool est_dossier(const std::string& chemin) {
 }
 
 bool supprimer(const std::string& chemin) {
-  if (!existe(chemin)) return true;
-  if (est_dossier(chemin)) return false;
-  if (DeleteFile(chemin.c_str())) return true;
-  // A delete-protected file goes all the same: it is ours to replace.
-  if (IoErr() == ERROR_DELETE_PROTECTED && SetProtection(chemin.c_str(), 0) && DeleteFile(chemin.c_str())) {
-    return true;
+  const LONG earlier = IoErr();
+  bool gone = !existe(chemin);
+  if (!gone) {
+    if (est_dossier(chemin)) return false;
+    gone = DeleteFile(chemin.c_str()) != DOSFALSE;
+    // A delete-protected file goes all the same: it is ours to replace.
+    if (!gone && IoErr() == ERROR_DELETE_PROTECTED && SetProtection(chemin.c_str(), 0)) {
+      gone = DeleteFile(chemin.c_str()) != DOSFALSE;
+    }
+    if (!gone) gone = !existe(chemin);
   }
-  return !existe(chemin);
+  if (gone) SetIoErr(earlier);
+  return gone;
 }
 
 bool remplacer(const std::string& nouveau, const std::string& destination) {
@@ -132,6 +152,37 @@ bool dossier_creer(const std::string& chemin) {
   if (verrou) UnLock(verrou);
   return est_dossier(chemin);
 }
+
+FileError last_file_error() {
+  switch (IoErr()) {
+    case ERROR_OBJECT_NOT_FOUND:
+    case ERROR_DIR_NOT_FOUND: return FileError::NotFound;
+    case ERROR_DISK_WRITE_PROTECTED:
+    case ERROR_WRITE_PROTECTED:
+    case ERROR_DELETE_PROTECTED:
+    case ERROR_READ_PROTECTED:
+    case ERROR_OBJECT_IN_USE: return FileError::Denied;
+    case ERROR_DISK_FULL: return FileError::DiskFull;
+    default: return FileError::Other;
+  }
+}
+
+bool rename_file(const std::string& from, const std::string& to) { return renommer(from, to); }
+
+bool move_into_place(const std::string& staged, const std::string& target) { return renommer(staged, target); }
+
+bool flush_file(const std::string&) { return true; }
+
+bool flush_folder(const std::string& folder) {
+  struct DevProc* handler = GetDeviceProc(folder.c_str(), nullptr);
+  if (handler == nullptr) return false;
+  const LONG flushed = DoPkt(handler->dvp_Port, ACTION_FLUSH, 0, 0, 0, 0, 0);
+  const LONG error = IoErr();
+  FreeDeviceProc(handler);
+  return flushed != DOSFALSE || error == ERROR_ACTION_NOT_KNOWN;
+}
+
+bool runs_elevated() { return false; }
 
 std::string zone_travail() { return temporairechemin(kNomProgramme); }
 

@@ -3,6 +3,8 @@
 // through stdio (fichier_brut_stdio.cpp).
 #include <windows.h>
 
+#include <cerrno>
+
 #include "fichiers.h"
 #include "foldercheck.h"
 #include "systeme.h"
@@ -23,12 +25,17 @@ bool est_dossier(const std::string& chemin) {
 }
 
 bool supprimer(const std::string& chemin) {
+  const DWORD earlier = GetLastError();
+  const int earlier_errno = errno;
   const DWORD a = attributs(chemin);
-  if (a == INVALID_FILE_ATTRIBUTES) return true;
-  if (a & FILE_ATTRIBUTE_DIRECTORY) return false;
-  if (a & FILE_ATTRIBUTE_READONLY) SetFileAttributesA(chemin.c_str(), FILE_ATTRIBUTE_NORMAL);
-  if (DeleteFileA(chemin.c_str())) return true;
-  return attributs(chemin) == INVALID_FILE_ATTRIBUTES;
+  if (a != INVALID_FILE_ATTRIBUTES) {
+    if (a & FILE_ATTRIBUTE_DIRECTORY) return false;
+    if (a & FILE_ATTRIBUTE_READONLY) SetFileAttributesA(chemin.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (!DeleteFileA(chemin.c_str()) && attributs(chemin) != INVALID_FILE_ATTRIBUTES) return false;
+  }
+  SetLastError(earlier);
+  errno = earlier_errno;
+  return true;
 }
 
 bool remplacer(const std::string& nouveau, const std::string& destination) {
@@ -48,6 +55,71 @@ bool remplacer(const std::string& nouveau, const std::string& destination) {
 bool dossier_creer(const std::string& chemin) {
   CreateDirectoryA(chemin.c_str(), nullptr);
   return est_dossier(chemin);
+}
+
+FileError last_file_error() {
+  switch (GetLastError()) {
+    case ERROR_SUCCESS: break;  // a C runtime call: its errno tells
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return FileError::NotFound;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_SHARING_VIOLATION: return FileError::Denied;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return FileError::DiskFull;
+    default: return FileError::Other;
+  }
+  switch (errno) {
+    case ENOENT: return FileError::NotFound;
+    case EACCES:
+    case EROFS: return FileError::Denied;
+    case ENOSPC: return FileError::DiskFull;
+    default: return FileError::Other;
+  }
+}
+
+bool rename_file(const std::string& from, const std::string& to) {
+  // Without MOVEFILE_REPLACE_EXISTING the move fails when the new name exists.
+  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
+bool move_into_place(const std::string& staged, const std::string& target) {
+  if (est_dossier(target)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  return MoveFileExA(staged.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
+bool flush_file(const std::string& path) {
+  // FlushFileBuffers needs write access; a copy may carry the read-only flag of its source.
+  const DWORD a = attributs(path);
+  const bool read_only = a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY);
+  if (read_only) SetFileAttributesA(path.c_str(), a & ~FILE_ATTRIBUTE_READONLY);
+  const HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  bool flushed = false;
+  if (h != INVALID_HANDLE_VALUE) {
+    flushed = FlushFileBuffers(h) != FALSE;
+    const DWORD error = GetLastError();
+    CloseHandle(h);
+    SetLastError(error);
+  }
+  if (read_only) SetFileAttributesA(path.c_str(), a);
+  return flushed;
+}
+
+bool flush_folder(const std::string&) { return true; }
+
+bool runs_elevated() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+  TOKEN_ELEVATION elevation{};
+  DWORD size = 0;
+  const bool elevated = GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size) &&
+                        elevation.TokenIsElevated != 0;
+  CloseHandle(token);
+  return elevated;
 }
 
 std::string zone_travail() { return "temp\\"; }

@@ -91,7 +91,12 @@ bool fichierstransferer(const char* source, const char* destination, APTR tampon
   bool complet = contenucopier(entree, sortie, tampon, taille);
   if (!Close(sortie)) complet = false;  // the last buffered write can fail on closing
   Close(entree);
-  if (!complet) DeleteFile(destination);
+  if (!complet) {
+    // What went wrong is the caller's to ask (IoErr), not that of removing the piece written.
+    const LONG erreur = IoErr();
+    DeleteFile(destination);
+    SetIoErr(erreur);
+  }
   return complet;
 }
 

@@ -73,8 +73,12 @@ bool fichiercopier2(const char* source, const char* destination, bool /*garder_d
     if (ec) ok = false;
   }
   // What was written is incomplete: remove it, but never a device or anything else that is not a
-  // plain file.
-  if (!ok && fs::is_regular_file(destination, ec)) fs::remove(destination, ec);
+  // plain file. What went wrong stays the caller's to ask (errno).
+  if (!ok) {
+    const int erreur = errno;
+    if (fs::is_regular_file(destination, ec)) fs::remove(destination, ec);
+    errno = erreur;
+  }
   return ok;
 }
 

@@ -1205,6 +1205,8 @@ LONG DeleteFile(CONST_STRPTR name)
     Resolved r = resolve(name, false);
     if (!r.error && r.place.comps.empty())
         r.error = ERROR_OBJECT_WRONG_TYPE; // a volume's root
+    if (!r.error && path_injected("delete", r.place))
+        r.error = ERROR_DELETE_PROTECTED;
     if (r.error) {
         set_err(r.error);
         return DOSFALSE;
@@ -1239,6 +1241,8 @@ LONG Rename(CONST_STRPTR oldName, CONST_STRPTR newName)
 {
     NEED_DOS("Rename");
     Resolved from = resolve(oldName, false);
+    if (!from.error && path_injected("rename", from.place))
+        from.error = ERROR_OBJECT_IN_USE;
     if (from.error) {
         set_err(from.error);
         return DOSFALSE;

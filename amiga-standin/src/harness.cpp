@@ -258,7 +258,7 @@ void configure_from_environment()
 
 void fail(const std::string &spec)
 {
-    static const char *const with_arg[] = {"library", "interface", "lock", "open", "read", "write", "alloc", "createdir"};
+    static const char *const with_arg[] = {"library", "interface", "lock", "open", "read", "write", "alloc", "createdir", "rename", "delete"};
     for (const std::string &raw : split(spec, ',')) {
         const std::string item = trim(raw);
         if (item.empty())

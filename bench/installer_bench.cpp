@@ -11,6 +11,7 @@
 
 #include "fichiers.h"
 #include "installation.h"
+#include "messages.h"
 #include "platform.h"
 #include "scrambler.h"
 
@@ -119,10 +120,15 @@ void bench_installation(const fs::path& root) {
   write_file(game / "texte" / "trivelo_lst_ext.txt", "Base\n");
   write_file(game / (kAmigaFamily ? "Trivelo" : "Trivelo.exe"), "game");
 
-  // The same images copied by cp into a fresh folder.
+  // The same images copied by cp into a fresh folder, then the same again flushed to the disk (what
+  // the installation does before it renames anything into place).
   fs::create_directories(root / "cp");
+  fs::create_directories(root / "cp-sync");
   const std::string command = "cp -p " + (addon / "data").string() + "/*.png " + (root / "cp").string() + "/";
   const double cp_time = seconds([&] { std::system(command.c_str()); });
+  const std::string synced = "cp -p " + (addon / "data").string() + "/*.png " + (root / "cp-sync").string() + "/ && sync " +
+                             (root / "cp-sync").string() + "/*";
+  const double cp_sync_time = seconds([&] { std::system(synced.c_str()); });
 
   const fs::path previous = fs::current_path();
   fs::current_path(addon);
@@ -130,13 +136,14 @@ void bench_installation(const fs::path& root) {
   Liste catalogue;
   InstallReport report;
   const std::string folder = kAmigaFamily ? std::string("Bench:game") : game.string();
-  const double install_time = seconds([&] { report = install_addon(folder, "Bench add-on", catalogue, front_end); });
+  const double install_time = seconds([&] { report = install_addon(folder, "Bench add-on", catalogue, kAnglais, front_end); });
   fs::current_path(previous);
 
   std::printf("installation, %u characters x 4 patterns of 16 KB images (%u copies):\n", n, report.copied_images);
   std::printf("  cp of the same images        %7.3f s\n", cp_time);
-  std::printf("  whole installation           %7.3f s  %.2fx cp (target: within 1.5x)%s\n", install_time,
-              install_time / cp_time, report.outcome == InstallOutcome::Installed ? "" : "  [NOT INSTALLED]");
+  std::printf("  cp, then sync of each copy   %7.3f s  (the cost of flushing: %.3f s)\n", cp_sync_time, cp_sync_time - cp_time);
+  std::printf("  whole installation           %7.3f s  %.2fx cp %.2fx cp+sync%s\n", install_time,
+              install_time / cp_time, install_time / cp_sync_time, report.outcome == InstallOutcome::Installed ? "" : "  [NOT INSTALLED]");
 }
 
 }  // namespace

@@ -12,6 +12,13 @@ set(TRIVELO_CORE_COMMON
   toolkit/platform.cpp
   installer/scrambler.cpp
   installer/foldercheck.cpp
+  installer/install_plan.cpp
+  installer/journal.cpp
+  installer/staging.cpp
+  installer/commit.cpp
+  installer/rollback.cpp
+  installer/recovery.cpp
+  installer/notices.cpp
   installer/installation.cpp
   installer/flow.cpp
 )

@@ -4,6 +4,7 @@
 #include "foldercheck.h"
 #include "installation.h"
 #include "messages.h"
+#include "notices.h"
 #include "platform.h"
 #include "systeme.h"
 
@@ -13,6 +14,7 @@ namespace {
 
 constexpr uint32_t kMessageWindowTitle = 1;
 constexpr uint32_t kMessageBrowseTitle = 13;
+constexpr uint32_t kMessageInstallTitle = 15;
 
 // A line of the add-on title list: columns 1-2 hold the language number, the title starts at 10.
 int32_t title_language(const std::string& line) { return static_cast<int32_t>(champlire(chaineextraire(line, 1, 2))); }
@@ -23,12 +25,6 @@ const cellule* first_line_for(const Liste& list, int32_t language) {
     if (c->texte && title_language(*c->texte) == language) return c;
   }
   return nullptr;
-}
-
-std::string images_missing_text(const InstallReport& report) {
-  return "The add-on was installed, but " + std::to_string(report.missing_images) +
-         " avatar image(s) named in " + relative_name("texte", "trivlo_extension_fichiers.txt") +
-         " are missing from the add-on's " + relative_name("data", "") + " folder and were not copied.";
 }
 
 }  // namespace
@@ -121,15 +117,16 @@ void Flow::install_attempt() {
         // An add-on without any title line has nothing to register.
         last_install_ = InstallReport{};
         last_install_.outcome = InstallOutcome::Refused;
-        show_folder_refused(catalogue_, fe);
+        last_install_.failure = notice_text(Notice::NoTitle, language_, {relative_name("texte", "trivelo_avatars.msg")});
+        fe.show_message(text(kMessageInstallTitle), last_install_.failure, MessageKind::InstallFailed);
       } else {
-        last_install_ = install_addon(folder, install_title_, catalogue_, fe);
+        last_install_ = install_addon(folder, install_title_, catalogue_, language_, fe);
         if (last_install_.outcome == InstallOutcome::Installed) {
           fe.show_screen(kScreenDone, catalogue_);
           screen_ = kScreenDone;
-          if (last_install_.missing_images > 0) {
-            fe.show_message(text(kMessageWindowTitle), images_missing_text(last_install_), MessageKind::ImagesMissing);
-          }
+        } else if (last_install_.outcome == InstallOutcome::Failed) {
+          // Screen 1 stays, with the gauge back where a refusal leaves it.
+          fe.set_gauge(10);
         }
       }
     }

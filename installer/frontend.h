@@ -19,9 +19,7 @@ enum class Event { Browse, RightButton, LeftButton, Close, Escape };
 
 // What a message tells the user; a front end that cannot show a requester uses it to choose its
 // console fallback text.
-// ImagesMissing follows a completed installation: avatar images that the add-on's patterns name
-// but the add-on lacks were not copied (a notice, not a failure).
-enum class MessageKind { FolderRefused, GameRunning, InstallFailed, ImagesMissing };
+enum class MessageKind { FolderRefused, GameRunning, InstallFailed };
 
 class FrontEnd {
  public:

@@ -161,7 +161,7 @@ FileError last_file_error() {
     case ERROR_WRITE_PROTECTED:
     case ERROR_DELETE_PROTECTED:
     case ERROR_READ_PROTECTED:
-    case ERROR_OBJECT_IN_USE: return FileError::Denied;
+      return FileError::Denied;
     case ERROR_DISK_FULL: return FileError::DiskFull;
     default: return FileError::Other;
   }

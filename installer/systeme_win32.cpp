@@ -63,8 +63,7 @@ FileError last_file_error() {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND: return FileError::NotFound;
     case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT:
-    case ERROR_SHARING_VIOLATION: return FileError::Denied;
+    case ERROR_WRITE_PROTECT: return FileError::Denied;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: return FileError::DiskFull;
     default: return FileError::Other;

@@ -108,7 +108,7 @@ const Case kCases[] = {
        write_file(box.addon / "data" / "perso.dta",
                   scramble_bytes(plain_roster({"Knight 1", std::string(5000, 'k'), "Knight 3"})));
      },
-     Expect::Installed, Expect::Failed},
+     Expect::Installed, Expect::NotInstalled},
     {"CR-only rosters, patterns, title list and list of add-ons",
      [](Sandbox& box, std::string&) {
        write_file(box.game / "data" / "perso.dta", scramble_bytes("Hero 1\rHero 2\rHero 3\r"));

@@ -17,21 +17,22 @@ import shutil
 import signal
 import subprocess
 import sys
+import re
 import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import amiga_e2e_support as e2e  # noqa: E402
 
-# Names a stopped run may leave beside the game's files; the next run removes them.
-TEMPORARY = {"texte/trivelo_lst_ext.txt.new", "data/perso.dta.new", "data/trivelo_extension_image.new",
-             "texte/trivelo_lst_ext.txt.old", "data/perso.dta.old", "data/trivelo_extension_image.nom"}
+# Names a stopped run may leave beside the game's files: each file written beside its target, each
+# old file moved aside, and the journal of the commit. The next run finishes or undoes the commit.
+JOURNAL = "trivelo.trivelo-journal"
+OWN_SUFFIX = re.compile(r"\.trivelo-(new|old)(-[0-9]+)?$")
 
 
 def temporary(name):
-    """A name a cut installation may leave for the next run to put right: the files written beside
-    their targets, the journal of an image replacement, and a file moved aside (".old")."""
-    return name in TEMPORARY or name.endswith(".old")
+    """A name a cut installation may leave for the next run to put right."""
+    return name == JOURNAL or OWN_SUFFIX.search(name) is not None
 
 # "amiga" or "windows": which installation runs, and the line ends and game program of its game.
 RULES = "amiga"
@@ -163,7 +164,7 @@ class KillSafety:
                 state.add("before")
             elif current == self.after.get(name):
                 state.add("after")
-            elif current is None and (name + ".old") in now:
+            elif current is None and (name + ".trivelo-old") in now:
                 leftovers.append(name + " (moved aside)")
             else:
                 problems.append("%s is neither as before nor as after (%s bytes)" %

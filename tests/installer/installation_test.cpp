@@ -5,9 +5,12 @@
 
 #include <algorithm>
 
+#include "fichiers.h"
 #include "fixture.h"
 #include "flow.h"
 #include "installation.h"
+#include "journal.h"
+#include "notices.h"
 #include "platform.h"
 #include "recording_frontend.h"
 
@@ -41,6 +44,13 @@ std::vector<std::string> work_files(const fs::path& dir) {
   return left;
 }
 
+// A file of the game as the installation names it to the player.
+std::string in_game(const Sandbox& box, const char* folder, const std::string& file) {
+  std::string prefix = box.game_folder();
+  cheminterminer(prefix);
+  return prefix + relative_name(folder, file);
+}
+
 class Install : public ::testing::Test {
  protected:
   // Prepares the flow in English in the add-on's folder and presses the right button with the game
@@ -71,6 +81,7 @@ class Install : public ::testing::Test {
     EXPECT_EQ(fe.messages()[0].title, message_text(15));
     EXPECT_EQ(fe.messages()[0].message_kind, kind);
     if (kind == MessageKind::FolderRefused) EXPECT_EQ(fe.messages()[0].body, message_text(14));
+    EXPECT_EQ(fe.gauge(), 10);
     expect_work_area_clean();
   }
   void expect_work_area_clean() { EXPECT_EQ(work_files(box.work_dir()), std::vector<std::string>{}); }
@@ -121,7 +132,7 @@ TEST_F(Install, SevenCharactersAfterTwelve) {
   const auto after = snapshot(box.game);
   EXPECT_EQ(after.size(), before.size() + 14);
   EXPECT_EQ(flow.last_install().copied_images, 14u);
-  EXPECT_EQ(flow.last_install().missing_images, 0u);
+  EXPECT_TRUE(flow.last_install().missing_images.empty());
 }
 
 TEST(InstallTable, GaugeSequenceFollowsTheNumberOfCharacters) {
@@ -178,25 +189,48 @@ TEST_F(Install, ExistingImagesAreReplacedAndListCreated) {
 }
 
 
-// An Amiga-family run cut between the two renames of an image replacement leaves the old image moved
-// aside and its name in the journal: the next run puts it back before it installs.
-TEST_F(Install, ImageMovedAsideByACutRunIsPutBack) {
-  if constexpr (!kAmigaFamily) GTEST_SKIP() << "Windows replaces a file in one step";
-  box.make_game();
+// Files of the player's own (manual backups, another tool's files) that carry the names an
+// installation might have picked, and a file whose contents name a game file: none is read, renamed,
+// replaced or removed, and the installation goes through.
+TEST_F(Install, PlayersOwnFilesBesideTheGameAreLeftAlone) {
+  GameSpec game;
+  game.list_file = false;
+  box.make_game(game);
   box.make_addon();
-  const fs::path data = box.game / "data";
-  const std::string original = read_file(data / "perso3_a.png");
-  fs::rename(data / "perso3_a.png", data / "perso3_a.png.old");
-  write_file(data / "trivelo_extension_image.new", "half an image");
-  write_file(data / "trivelo_extension_image.nom", box.game_folder() + "/data/perso3_a.png");
+  const fs::path data = box.game / "data", texte = box.game / "texte";
+  fs::create_directories(texte);
+  const std::map<fs::path, std::string> own = {
+      {data / "perso.dta.old", "player's roster backup"},
+      {data / "perso.dta.new", "another tool's roster"},
+      {texte / "trivelo_lst_ext.txt.old", "Player's list backup\n"},
+      {texte / "trivelo_lst_ext.txt.new", "another tool's list\n"},
+      {data / "perso13_a.png.old", "player's image"},
+      {data / "perso3_a.png.old", "player's image backup"},
+      {data / "trivelo_extension_image.new", "a file"},
+      {data / "trivelo_extension_image.nom", box.game_folder() + (kAmigaFamily ? "/data/perso3_a.png" : "\\data\\perso3_a.png")},
+      // Even a file with the installer's own suffix, which the installation then does not take.
+      {data / "perso.dta.trivelo-new", "someone's file"},
+      {data / "perso.dta.trivelo-old", "someone else's file"},
+  };
+  for (const auto& [path, bytes] : own) write_file(path, bytes);
+  fs::remove(data / "perso3_a.png");
+  before = snapshot(box.game);
   start();
   attempt(box.game_folder());
   ASSERT_EQ(flow.screen(), kScreenDone) << fe.dump();
-  EXPECT_EQ(read_file(data / "perso3_a.png"), original);
-  for (const char* left : {"perso3_a.png.old", "trivelo_extension_image.new", "trivelo_extension_image.nom"}) {
-    EXPECT_FALSE(fs::exists(data / left)) << left;
+  for (const auto& [path, bytes] : own) EXPECT_EQ(read_file(path), bytes) << path;
+  EXPECT_FALSE(fs::exists(data / "perso3_a.png"));
+  EXPECT_EQ(registered(), std::vector<std::string>{"Knights of Felgrove"});
+  // Only the installation's own files changed: the list, the roster and the 14 new images.
+  const auto after = snapshot(box.game);
+  EXPECT_EQ(after.size(), before.size() + 15);
+  for (const auto& [name, bytes] : before) {
+    if (name.find("perso.dta") == std::string::npos || name.find("perso.dta.") != std::string::npos) {
+      EXPECT_EQ(after.at(name), bytes) << name;
+    }
   }
 }
+
 TEST_F(Install, FourPatternsThreeCharactersCopyTwelveImages) {
   AddonSpec addon;
   addon.characters = 3;
@@ -219,30 +253,41 @@ TEST(AvatarName, ReplacesTheFirstAtSignOrAppends) {
   for (const Case& c : cases) EXPECT_EQ(avatar_name(c.pattern, c.number), c.name) << c.pattern;
 }
 
-TEST(PatternSafety, KeepsImagesInsideTheDataFolder) {
+TEST(PatternSafety, KeepsImagesInsideTheDataFolderByEachSystemsRules) {
   struct Case {
     const char* pattern;
-    bool safe;
-  } cases[] = {{"perso@_a", true}, {"sub/perso@", true}, {"a..b@", true},   {"..@", true},
-               {"../perso@", false}, {"sub/../../x@", false}, {"sub\\..\\x@", false}, {"..", false},
-               {"/abs@", false},     {"\\abs@", false},      {"C:x@", false},       {"Work:x@", false}};
-  for (const Case& c : cases) EXPECT_EQ(pattern_is_safe(c.pattern), c.safe) << c.pattern;
+    bool windows;
+    bool amiga;
+  } cases[] = {
+      {"perso@_a", true, true},      {"sub/perso@", true, true},       {"a..b@", true, true},
+      {"..@", true, true},           {"../perso@", false, true},       {"sub/../../x@", false, true},
+      {"sub\\..\\x@", false, true},  {"..", false, true},              {"/abs@", false, false},
+      {"\\abs@", false, true},       {"C:x@", false, false},           {"Work:x@", false, false},
+      // An empty AmigaDOS component is the parent drawer: "a///x" is two drawers above "a".
+      {"a///x@", true, false},       {"a//x@", true, false},           {"a/x/@", true, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pattern_is_safe(c.pattern, Platform::Windows), c.windows) << c.pattern;
+    EXPECT_EQ(pattern_is_safe(c.pattern, Platform::MorphOS), c.amiga) << c.pattern;
+    EXPECT_EQ(pattern_is_safe(c.pattern, Platform::AmigaOS4), c.amiga) << c.pattern;
+  }
 }
 
 TEST_F(Install, UnsafePatternsAreSkipped) {
   AddonSpec addon;
   addon.characters = 2;
-  addon.patterns = {"p@", "../escape@", "/abs@", "C:drive@"};
+  addon.patterns = {"p@", kAmigaFamily ? "a//escape@" : "../escape@", "/abs@", "C:drive@"};
   install(GameSpec(), addon);
   ASSERT_EQ(flow.screen(), kScreenDone) << fe.dump();
-  EXPECT_EQ(flow.last_install().unsafe_patterns, 3u);
+  ASSERT_EQ(flow.last_install().unsafe_patterns.size(), 3u);
+  EXPECT_EQ(flow.last_install().unsafe_patterns[0].line, 2u);
   EXPECT_EQ(flow.last_install().copied_images, 2u);
   EXPECT_FALSE(fs::exists(box.game / "escape13.png"));
   EXPECT_FALSE(fs::exists(box.root / "escape13.png"));
 }
 
-// A pattern names an image that the add-on lacks: the copy is skipped, the installation completes,
-// and a notice tells how many images were missing.
+// A pattern names an image that the add-on lacks: the copy is skipped and the installation completes
+// without a word to the player; the report names the images for the add-on's maker.
 TEST_F(Install, MissingAddonImagesAreReportedNotFailed) {
   box.make_game();
   box.make_addon();
@@ -251,11 +296,10 @@ TEST_F(Install, MissingAddonImagesAreReportedNotFailed) {
   start();
   attempt(box.game_folder());
   ASSERT_EQ(flow.screen(), kScreenDone) << fe.dump();
-  EXPECT_EQ(flow.last_install().missing_images, 2u);
+  EXPECT_EQ(flow.last_install().missing_images,
+            (std::vector<std::string>{relative_name("data", "mini2.png"), relative_name("data", "perso5_a.png")}));
   EXPECT_EQ(flow.last_install().copied_images, 12u);
-  ASSERT_EQ(fe.messages().size(), 1u);
-  EXPECT_EQ(fe.messages()[0].message_kind, MessageKind::ImagesMissing);
-  EXPECT_NE(fe.messages()[0].body.find("2 avatar image(s)"), std::string::npos) << fe.messages()[0].body;
+  EXPECT_TRUE(fe.messages().empty()) << fe.dump();
   EXPECT_FALSE(fs::exists(box.game / "data" / "mini14.png"));
 }
 
@@ -385,9 +429,11 @@ TEST(InstallTable, OverlongLinesAreRefusedOnTheAmigaFamily) {
       EXPECT_EQ(snapshot(box.game), before);
       EXPECT_EQ(fe.screens(), std::vector<int>{kScreenChooseFolder});
       ASSERT_EQ(fe.messages().size(), 1u) << fe.dump();
+      EXPECT_EQ(fe.messages()[0].title, message_text(15));
       if (where == AddonRoster) {
-        EXPECT_EQ(fe.messages()[0].message_kind, MessageKind::InstallFailed);
-        EXPECT_NE(fe.messages()[0].body.find("longer than 1023 bytes"), std::string::npos) << fe.messages()[0].body;
+        EXPECT_EQ(fe.messages()[0].body, notice_text(Notice::RosterLineTooLong, 1, {relative_name("data", "perso.dta"), "1023"}));
+      } else if (where == GameList) {
+        EXPECT_EQ(fe.messages()[0].body, notice_text(Notice::FileNotRead, 1, {in_game(box, "texte", "trivelo_lst_ext.txt")}));
       } else {
         EXPECT_EQ(fe.messages()[0].body, message_text(14));
       }
@@ -435,7 +481,9 @@ TEST(InstallTable, TitleFallsBackToEnglishThenFirstLine) {
     } else {
       EXPECT_EQ(snapshot(fresh.game), game_before);
       ASSERT_EQ(front.messages().size(), 1u);
-      EXPECT_EQ(front.messages()[0].body, message_text(14));
+      EXPECT_EQ(front.messages()[0].title, message_text(15));
+      EXPECT_EQ(front.messages()[0].body, notice_text(Notice::NoTitle, c.language, {relative_name("texte", "trivelo_avatars.msg")}));
+      EXPECT_EQ(front.gauges(), std::vector<int>{10});
     }
     f.finish();
   }
@@ -451,8 +499,7 @@ TEST_F(Install, DestinationImageThatIsAFolderFailsAndChangesNothing) {
   start();
   attempt(box.game_folder());
   expect_untouched(MessageKind::InstallFailed);
-  EXPECT_NE(fe.messages()[0].body.find("mini15.png could not be written"), std::string::npos) << fe.messages()[0].body;
-  EXPECT_NE(fe.messages()[0].body.find("The game was left as it was."), std::string::npos);
+  EXPECT_EQ(fe.messages()[0].body, notice_text(Notice::FileNotWritten, 1, {in_game(box, "data", "mini15.png")}));
 }
 
 #if defined(__linux__) && defined(TRIVELO_PLATFORM_WINDOWS)
@@ -474,26 +521,38 @@ TEST_F(Install, FullDiskDuringTheCopiesRollsEverythingBack) {
   attempt(box.game_folder());
   setrlimit(RLIMIT_FSIZE, &old);
   expect_untouched(MessageKind::InstallFailed);
-  EXPECT_NE(fe.messages()[0].body.find("perso16_a.png could not be written"), std::string::npos) << fe.messages()[0].body;
-  // The copies had started: the gauge went past 30.
-  EXPECT_GT(fe.gauges().back(), 30);
+  std::string prefix = box.game_folder();
+  EXPECT_EQ(fe.messages()[0].body, notice_text(Notice::DiskFull, 1, {cheminterminer(prefix)}));
+  // The copies had started: the gauge went past 30, and is back at 10 with screen 1.
+  const std::vector<int> gauges = fe.gauges();
+  EXPECT_GT(*std::max_element(gauges.begin(), gauges.end()), 30);
 }
 #endif
 
 #if !defined(TRIVELO_PLATFORM_WINDOWS)
-// A write failure injected at each file the installation writes in the game folder.
-TEST(InstallTable, InjectedWriteFailuresRollEverythingBack) {
+// A failure injected at each step that writes the game folder: what the player is told, and the
+// game exactly as it was.
+TEST(InstallTable, InjectedFailuresLeaveTheGameAsItWas) {
+  const std::string game = "Work:game/";
+  const std::string list = game + "texte/trivelo_lst_ext.txt", roster = game + "data/perso.dta";
+  const std::string image = game + "data/perso13_a.png", replaced = game + "data/mini14.png";
+  const std::string work = "RAM:T/Felgrove/Trivelo_Extension/perso.dta";
   struct Case {
-    const char* failure;
-    const char* named;  // the file the message names
+    std::string failure;
+    Notice notice;
+    std::vector<std::string> arguments;
   } cases[] = {
-      {"write:Work:game/texte/trivelo_lst_ext.txt.new@5", "trivelo_lst_ext.txt could not be written"},
-      {"open:Work:game/texte/trivelo_lst_ext.txt", "trivelo_lst_ext.txt could not be read"},
-      {"write:Work:game/data/perso.dta.new@100", "perso.dta could not be written"},
-      // Each image is copied under one fixed name in the game's data folder, then renamed into place.
-      {"write:Work:game/data/trivelo_extension_image.new@3", "perso13_a.png could not be written"},
-      {"open:Work:game/data/trivelo_extension_image.new", "perso13_a.png could not be written"},
-      {"write:RAM:T/Felgrove/Trivelo_Extension/perso.dta@100", "perso.dta could not be written"},
+      {"write:" + list + ".trivelo-new@5", Notice::DiskFull, {game}},
+      {"open:" + list, Notice::FileNotRead, {list}},
+      {"write:" + roster + ".trivelo-new@100", Notice::DiskFull, {game}},
+      {"write:" + image + ".trivelo-new@3", Notice::DiskFull, {game}},
+      {"open:" + image + ".trivelo-new", Notice::FileNotWritten, {image}},
+      {"write:" + work + "@100", Notice::FileNotWritten, {work}},
+      {"write:" + game + "trivelo.trivelo-journal@10", Notice::DiskFull, {game}},
+      // The commit: a rename that fails undoes the renames made before it.
+      {"rename:" + replaced, Notice::FileNotWritten, {replaced}},
+      {"rename:" + game + "data/mini15.png.trivelo-new", Notice::FileNotWritten, {game + "data/mini15.png"}},
+      {"rename:" + roster, Notice::FileNotWritten, {roster}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.failure);
@@ -513,14 +572,46 @@ TEST(InstallTable, InjectedWriteFailuresRollEverythingBack) {
     standin::clear_failures();
     EXPECT_EQ(snapshot(fresh.game), game_before);
     EXPECT_EQ(front.screens(), std::vector<int>{kScreenChooseFolder}) << front.dump();
+    EXPECT_EQ(front.gauge(), 10);
     ASSERT_EQ(front.messages().size(), 1u) << front.dump();
     EXPECT_EQ(front.messages()[0].title, message_text(15));
     EXPECT_EQ(front.messages()[0].message_kind, MessageKind::InstallFailed);
-    EXPECT_NE(front.messages()[0].body.find(c.named), std::string::npos) << front.messages()[0].body;
-    EXPECT_NE(front.messages()[0].body.find("The game was left as it was."), std::string::npos);
+    EXPECT_EQ(front.messages()[0].body, notice_text(c.notice, 1, c.arguments));
     EXPECT_EQ(work_files(fresh.work_dir()), std::vector<std::string>{});
     f.finish();
   }
+}
+
+// The commit fails and an old file cannot be put back: its backup stays under its own name, the
+// player is told both names, and the next installation first puts it back, then installs.
+TEST_F(Install, AnOldFileThatCannotBePutBackKeepsItsBackup) {
+  box.make_game();
+  box.make_addon();
+  write_file(box.game / "data" / "mini14.png", "an image of the game that the copy replaces");
+  before = snapshot(box.game);
+  start();
+  const std::string game = "Work:game/";
+  // The last image cannot be renamed in; the roster's old file cannot be renamed back.
+  standin::fail("rename:" + game + "data/mini19.png.trivelo-new,rename:" + game + "data/perso.dta.trivelo-old");
+  attempt(box.game_folder());
+  standin::clear_failures();
+  ASSERT_EQ(fe.messages().size(), 1u) << fe.dump();
+  EXPECT_EQ(fe.messages()[0].body,
+            notice_text(Notice::NotRestored, 1, {game + "data/perso.dta", game + "data/perso.dta.trivelo-old"}));
+  EXPECT_EQ(read_file(box.game / "data" / "perso.dta.trivelo-old"), before.at("data/perso.dta"));
+  EXPECT_TRUE(fs::exists(box.game / "trivelo.trivelo-journal"));
+  // Everything else is back as it was.
+  EXPECT_EQ(read_file(box.game / "data" / "mini14.png"), before.at("data/mini14.png"));
+  EXPECT_FALSE(fs::exists(box.game / "data" / "perso13_a.png"));
+
+  fe.clear();
+  flow.handle_event(Event::RightButton);
+  ASSERT_EQ(flow.screen(), kScreenDone) << fe.dump();
+  EXPECT_EQ(box.game_roster().size(), 19u);
+  EXPECT_EQ(registered(), (std::vector<std::string>{"Base game", "Knights of Felgrove"}));
+  const auto after = snapshot(box.game);
+  EXPECT_EQ(after.size(), before.size() + 13);  // 14 images, one of which replaced mini14.png
+  for (const auto& [name, bytes] : after) EXPECT_EQ(name.find("trivelo-"), std::string::npos) << name;
 }
 #endif
 

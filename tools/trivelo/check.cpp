@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "chaine.h"
-#include "installation.h"
+#include "install_plan.h"
 #include "platform.h"
 #include "scrambler.h"
 
@@ -252,8 +252,14 @@ class Checker {
         problem(kPatterns, line.number, "is empty: it names the file \".png\" plus a number");
         continue;
       }
-      if (!pattern_is_safe(pattern)) {
-        problem(kPatterns, line.number, "pattern " + quoted(pattern) + " leaves the data folder (\"..\", a leading separator or \":\")");
+      // Each rule set skips a pattern that leaves the data folder by its own file-name rules.
+      const bool windows_safe = pattern_is_safe(pattern, Platform::Windows);
+      const bool amiga_safe = pattern_is_safe(pattern, Platform::AmigaOS4);
+      if (!windows_safe || !amiga_safe) {
+        const std::string where = !windows_safe && !amiga_safe ? "on every system"
+                                  : !windows_safe              ? "on Windows (a \"..\" component, a leading separator or \":\")"
+                                                               : "on MorphOS and AmigaOS 4 (a leading \"/\", \"//\" or \":\")";
+        problem(kPatterns, line.number, "pattern " + quoted(pattern) + " leaves the data folder " + where + ": its images are not copied");
         continue;
       }
       if (pattern.find('\\') != std::string::npos) {

@@ -10,6 +10,8 @@
 #include "flow.h"
 #include "foldercheck.h"
 #include "installation.h"
+#include "journal.h"
+#include "notices.h"
 #include "messages.h"
 #include "platform.h"
 #include "scrambler.h"
@@ -18,6 +20,9 @@
 namespace trivelo::cli {
 
 namespace {
+
+constexpr uint32_t kMessageInstallTitle = 15;
+constexpr uint32_t kMessageDone = 11;
 
 // Catalogue texts may keep their line end (Amiga-family catalogue rules): one line on the console.
 std::string one_line(std::string text) {
@@ -39,16 +44,6 @@ class SilentFrontEnd : public FrontEnd {
   std::string last;
 };
 
-bool paths_fit(std::initializer_list<std::string> paths) {
-  if constexpr (kAmigaFamily) {
-    for (const std::string& p : paths) {
-      if (p.size() > kLongestPath) return false;
-    }
-  }
-  (void)paths;
-  return true;
-}
-
 // Lines of a plain file as the core loads it; false when it cannot be read whole.
 bool count_lines(const std::string& file, unsigned& count) {
   if (!lines_fit_buffer(file)) return false;
@@ -68,7 +63,6 @@ bool same_bytes(const std::string& a, const std::string& b) {
   return ba == bb;
 }
 
-const char* kRefusedReason = "the game folder is refused: nothing would be written";
 
 }  // namespace
 
@@ -77,7 +71,7 @@ std::string shown_path(const std::string& path) { return systeme::nom(path); }
 void ConsoleFrontEnd::show_screen(int screen, const Liste& catalogue) {
   if (screen != kScreenDone || quiet_) return;
   end_line();
-  const std::string done = one_line(message(catalogue, 11));
+  const std::string done = one_line(message(catalogue, kMessageDone));
   out_ << (done.empty() ? std::string("The add-on is installed.") : done) << "\n";
 }
 
@@ -107,130 +101,107 @@ void ConsoleFrontEnd::show_message(const std::string& title, const std::string& 
   err_ << (t.empty() ? std::string() : t + ": ") << one_line(body) << "\n" << std::flush;
 }
 
-Plan plan_installation(const std::string& folder, const std::string& title, const std::string& private_file) {
-  Plan plan;
-  auto stop = [&plan](const std::string& reason) {
-    plan.proceeds = false;
-    plan.reason = reason;
-    plan.files.clear();
-    return plan;
-  };
-  std::string prefix = folder;
-  cheminterminer(prefix);
-  const std::string list = prefix + relative_name("texte", "trivelo_lst_ext.txt");
-  const std::string roster = prefix + relative_name("data", "perso.dta");
-  const std::string work = systeme::zone_travail();
-  if (!paths_fit({list, roster, scramble_new_name(roster), roster + ".old"})) {
-    return stop("a path into the game folder is longer than " + std::to_string(kLongestPath) + " bytes");
-  }
-  if constexpr (!kAmigaFamily) plan.creates_temp = !systeme::est_dossier("temp");
-  plan.work_files = {work + "perso.dta", work + "perso_nou.dta"};
-
-  // The game's list of installed add-ons: read whole, then rewritten with the title at its end.
-  const bool list_exists = systeme::existe(list);
-  if (list_exists) {
-    unsigned ignored = 0;
-    if (!count_lines(list, ignored)) return stop(shown_path(list) + " cannot be read whole");
-  }
-  plan.files.push_back(PlannedFile{list_exists ? "append" : "create", list, "", "line \"" + title + "\""});
-
-  // The game's roster: the core refuses a folder whose roster cannot be read.
-  systeme::supprimer(private_file);
-  if (unscramble_roster(roster, private_file) != ScrambleResult::Done || !count_lines(private_file, plan.game_characters)) {
-    systeme::supprimer(private_file);
-    return stop(kRefusedReason);
-  }
-  switch (unscramble_roster(relative_name("data", "perso.dta"), private_file)) {
-    case ScrambleResult::Done:
-      if (!count_lines(private_file, plan.characters)) {
-        systeme::supprimer(private_file);
-        return stop("a line of the add-on's roster is too long for this rule set");
-      }
-      break;
-    case ScrambleResult::SourceMissing: plan.characters = 0; break;
-    default:
-      systeme::supprimer(private_file);
-      return stop("the add-on's roster cannot be read");
-  }
-  systeme::supprimer(private_file);
-  plan.files.push_back(PlannedFile{"replace", roster, "",
-                                   "roster of " + std::to_string(plan.game_characters + plan.characters) + " characters (" +
-                                       std::to_string(plan.game_characters) + " + " + std::to_string(plan.characters) + ")"});
-
-  // The avatar images, character by character, pattern by pattern.
-  Liste patterns = listecharger(systeme::nom(relative_name("texte", "trivlo_extension_fichiers.txt")).c_str());
-  std::vector<std::string> safe;
-  for (const cellule* p = patterns.premier(); p != nullptr; p = p->suivant) {
-    const std::string pattern = p->texte ? *p->texte : std::string();
-    if (pattern_is_safe(pattern)) safe.push_back(pattern);
-    else ++plan.unsafe_patterns;
-  }
-  const std::string data_prefix = prefix + relative_name("data", "");
-  std::set<std::string> planned;
-  for (unsigned k = 1; k <= plan.characters; ++k) {
-    for (const std::string& pattern : safe) {
-      const std::string source = relative_name("data", avatar_name(pattern, k) + ".png");
-      const std::string destination = data_prefix + avatar_name(pattern, plan.game_characters + k) + ".png";
-      if (!paths_fit({source, destination, scramble_new_name(destination)})) {
-        return stop("a path into the game folder is longer than " + std::to_string(kLongestPath) + " bytes");
-      }
-      if (!systeme::existe(source)) {
-        plan.missing_images.push_back(source);
-        continue;
-      }
-      if (!planned.insert(destination).second) continue;
-      plan.files.push_back(PlannedFile{systeme::existe(destination) ? "replace" : "create", destination, source,
-                                       "copy of " + shown_path(source)});
-    }
-  }
-  plan.proceeds = true;
-  return plan;
-}
-
 namespace {
 
-void print_plan(const Plan& plan, std::ostream& out) {
+const char* action_name(FileAction action) {
+  switch (action) {
+    case FileAction::Append: return "append";
+    case FileAction::Create: return "create";
+    case FileAction::Replace: return "replace";
+  }
+  return "";
+}
+
+// What goes into a planned file, for the listing and the log.
+std::string contents(const PlannedFile& f, const InstallPlan& plan, const std::string& title) {
+  switch (f.kind) {
+    case PlannedKind::List: return "line \"" + title + "\"";
+    case PlannedKind::Roster:
+      return "roster of " + std::to_string(plan.game_characters + plan.characters) + " characters (" +
+             std::to_string(plan.game_characters) + " + " + std::to_string(plan.characters) + ")";
+    case PlannedKind::Image: return "copy of " + shown_path(f.source);
+  }
+  return "";
+}
+
+void print_unsafe(const std::vector<AvatarPattern>& patterns, std::ostream& out) {
+  for (const AvatarPattern& p : patterns) {
+    if (!p.safe) out << "Not copied: pattern \"" << p.text << "\" (line " << p.line << " of the avatar list) leaves the data folder.\n";
+  }
+}
+
+void print_plan(const InstallPlan& plan, const std::string& title, std::ostream& out) {
   out << "The game has " << plan.game_characters << " characters; the add-on adds " << plan.characters;
   if (plan.characters > 0) {
     out << " (numbered " << plan.game_characters + 1 << " to " << plan.game_characters + plan.characters << ")";
   }
   out << ".\nFiles the installation would write in the game folder:\n";
-  for (const PlannedFile& f : plan.files) out << "  " << f.action << "\t" << shown_path(f.path) << "\t" << f.what << "\n";
-  if (plan.creates_temp) out << "The add-on's temp folder would be created.\n";
-  out << "Work files, written and removed again:";
-  for (const std::string& w : plan.work_files) out << " " << shown_path(w);
-  out << "\n";
-  for (const std::string& m : plan.missing_images) out << "Not copied, missing from the add-on: " << shown_path(m) << "\n";
-  if (plan.unsafe_patterns > 0) {
-    out << "Not copied: " << plan.unsafe_patterns << " pattern(s) of the avatar list that leave the data folder.\n";
+  for (const PlannedFile& f : plan.files) {
+    out << "  " << action_name(f.action) << "\t" << shown_path(plan.game_prefix + f.target) << "\t" << contents(f, plan, title) << "\n";
   }
+  if (systeme::existe(plan.game_prefix + kJournalName)) {
+    out << "An interrupted installation's journal is there: the installation would finish or undo it first.\n";
+  }
+  if (!kAmigaFamily && !systeme::est_dossier("temp")) out << "The add-on's temp folder would be created.\n";
+  out << "Work files, written and removed again: " << shown_path(game_work_file()) << " " << shown_path(addon_work_file()) << "\n";
+  for (const std::string& m : plan.missing_images) out << "Not copied, missing from the add-on: " << shown_path(m) << "\n";
+  print_unsafe(plan.patterns, out);
+}
+
+// Why a plan stops, in the maker's words.
+std::string refusal_reason(const InstallPlan& plan) {
+  switch (plan.refusal) {
+    case Refusal::None: return "";
+    case Refusal::NotTheGame: return "the game's roster " + shown_path(plan.file) + " is missing or cannot be read: this is not the game";
+    case Refusal::PathTooLong: return "the path " + shown_path(plan.file) + " is longer than " + std::to_string(kLongestPath) + " bytes";
+    case Refusal::FileNotRead: return shown_path(plan.file) + " cannot be read";
+    case Refusal::AddonLineTooLong: return "a line of the add-on's roster is too long for this rule set";
+    case Refusal::GameLineTooLong: return "a line of " + shown_path(plan.file) + " is too long for this rule set";
+    case Refusal::FileNotWritten: return shown_path(plan.file) + " cannot be written";
+  }
+  return "";
 }
 
 // Checks one planned file against the game folder after the installation; the log line.
-std::string verified(const PlannedFile& f, const Plan& plan, const std::string& title, const std::string& private_file,
+std::string verified(const PlannedFile& f, const InstallPlan& plan, const std::string& title, const std::string& private_file,
                      bool& ok) {
+  const std::string path = plan.game_prefix + f.target;
   bool good = false;
   std::string done;
-  if (f.source.empty() && f.action != "replace") {
-    Liste list = listecharger(systeme::nom(f.path).c_str());
-    const uint32_t n = listecompter(list);
-    good = n > 0 && listelire(list, n) == title;
-    done = f.action == "append" ? "appended" : "created";
-  } else if (f.source.empty()) {
-    unsigned count = 0;
-    good = unscramble_roster(f.path, private_file) == ScrambleResult::Done && count_lines(private_file, count) &&
-           count == plan.game_characters + plan.characters;
-    systeme::supprimer(private_file);
-    done = "replaced";
-  } else {
-    good = same_bytes(f.source, f.path);
-    done = f.action == "replace" ? "replaced" : "created";
+  switch (f.kind) {
+    case PlannedKind::List: {
+      Liste list = listecharger(systeme::nom(path).c_str());
+      const uint32_t n = listecompter(list);
+      good = n > 0 && listelire(list, n) == title;
+      done = f.action == FileAction::Append ? "appended" : "created";
+      break;
+    }
+    case PlannedKind::Roster: {
+      unsigned count = 0;
+      good = unscramble_roster(path, private_file) == ScrambleResult::Done && count_lines(private_file, count) &&
+             count == plan.game_characters + plan.characters;
+      systeme::supprimer(private_file);
+      done = "replaced";
+      break;
+    }
+    case PlannedKind::Image:
+      good = same_bytes(f.source, path);
+      done = f.action == FileAction::Replace ? "replaced" : "created";
+      break;
   }
   if (!good) {
     ok = false;
-    return "NOT AS PLANNED\t" + shown_path(f.path) + "\t" + f.what;
+    return "NOT AS PLANNED\t" + shown_path(path) + "\t" + contents(f, plan, title);
   }
-  return done + "\t" + shown_path(f.path) + "\t" + f.what;
+  return done + "\t" + shown_path(path) + "\t" + contents(f, plan, title);
+}
+
+// The plan, made with private work files so that nothing is written to the add-on or the game.
+InstallPlan private_plan(const std::string& folder, const std::string& title, const std::string& private_file) {
+  PlanOptions options;
+  options.game_work_file = private_file;
+  options.addon_work_file = private_file + "-addon";
+  return plan_installation(folder, title, options);
 }
 
 }  // namespace
@@ -250,15 +221,18 @@ int run_install(const InstallOptions& options, std::ostream& out, std::ostream& 
     if (check_game_folder(folder, flow.catalogue(), front_end) &&
         test_game_running(folder, flow.catalogue(), front_end) == RunningTest::NotRunning) {
       if (!flow.has_install_title()) {
-        show_folder_refused(flow.catalogue(), front_end);
+        front_end.show_message(message(flow.catalogue(), kMessageInstallTitle),
+                               notice_text(Notice::NoTitle, flow.language(), {relative_name("texte", "trivelo_avatars.msg")}),
+                               MessageKind::InstallFailed);
         out << "The add-on has no title line in texte" << kSeparator << "trivelo_avatars.msg: nothing would be written.\n";
       } else {
-        const Plan plan = plan_installation(folder, flow.install_title(), options.private_file);
-        if (plan.proceeds) {
-          print_plan(plan, out);
+        const InstallPlan plan = private_plan(folder, flow.install_title(), options.private_file);
+        if (plan.proceeds()) {
+          print_plan(plan, flow.install_title(), out);
           code = 0;
         } else {
-          out << "The installation would stop: " << plan.reason << ".\n";
+          if (plan.refusal == Refusal::NotTheGame) show_folder_refused(flow.catalogue(), front_end);
+          out << "The installation would stop: " << refusal_reason(plan) << ".\n";
         }
       }
     } else {
@@ -269,13 +243,13 @@ int run_install(const InstallOptions& options, std::ostream& out, std::ostream& 
   }
 
   // The plan is made first, silently, so that the log can say file by file what was written.
-  Plan plan;
+  InstallPlan plan;
   const bool logging = !options.log.empty();
   if (logging) {
     SilentFrontEnd silent;
     std::string folder = options.game;
     if (check_game_folder(folder, flow.catalogue(), silent) && flow.has_install_title()) {
-      plan = plan_installation(folder, flow.install_title(), options.private_file);
+      plan = private_plan(folder, flow.install_title(), options.private_file);
     }
   }
 
@@ -291,6 +265,8 @@ int run_install(const InstallOptions& options, std::ostream& out, std::ostream& 
   } else {
     out << "Installed " << report.characters << " character(s) after the game's " << report.game_characters << ", "
         << report.copied_images << " image(s) copied.\n";
+    for (const std::string& m : report.missing_images) out << "Not copied, missing from the add-on: " << shown_path(m) << "\n";
+    print_unsafe(report.unsafe_patterns, out);
   }
 
   if (logging) {
@@ -301,7 +277,8 @@ int run_install(const InstallOptions& options, std::ostream& out, std::ostream& 
     if (installed) {
       bool ok = true;
       for (const PlannedFile& f : plan.files) log << verified(f, plan, flow.install_title(), options.private_file, ok) << "\n";
-      for (const std::string& m : plan.missing_images) log << "missing\t" << shown_path(m) << "\tnot copied\n";
+      for (const std::string& m : report.missing_images) log << "missing\t" << shown_path(m) << "\tnot copied\n";
+      for (const AvatarPattern& p : report.unsafe_patterns) log << "unsafe pattern\t" << p.text << "\tnot copied\n";
       log << "result\tinstalled, " << report.characters << " character(s), " << report.copied_images << " image(s)\n";
       if (!ok) {
         err << "The game folder does not hold what the installation planned to write: see " << options.log << "\n";

@@ -49,31 +49,6 @@ class ConsoleFrontEnd : public FrontEnd {
   std::vector<Shown> shown_;
 };
 
-// One file of the game folder that an installation writes.
-struct PlannedFile {
-  std::string action;  // "append", "create" or "replace"
-  std::string path;    // as the rule set names it
-  std::string source;  // image: the add-on file it is copied from
-  std::string what;    // what goes into it, for the listing
-};
-
-struct Plan {
-  bool proceeds = false;        // false: the attempt stops before writing (`reason` says why)
-  std::string reason;
-  unsigned game_characters = 0;
-  unsigned characters = 0;
-  bool creates_temp = false;    // Windows rules: the add-on's temp folder is created
-  std::vector<PlannedFile> files;
-  std::vector<std::string> work_files;   // written in the work area and removed again
-  std::vector<std::string> missing_images;
-  unsigned unsafe_patterns = 0;
-};
-
-// What an installation into `folder` registering `title` writes, found with the core's own
-// functions and without writing to the game or the add-on folder. `private_file` is a scratch file
-// outside both folders.
-Plan plan_installation(const std::string& folder, const std::string& title, const std::string& private_file);
-
 struct InstallOptions {
   std::string game;                 // the game folder as the rule set takes it
   std::optional<int32_t> language;  // none: the system's language

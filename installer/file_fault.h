@@ -1,0 +1,23 @@
+// What stopped a step of an installation: the file at fault and why, as the system reported it.
+#pragma once
+
+#include <string>
+
+#include "systeme.h"
+
+namespace trivelo {
+
+struct FileFault {
+  std::string file;      // as the rule set names it
+  bool reading = false;  // reading it failed (otherwise writing, renaming or removing it)
+  systeme::FileError error = systeme::FileError::Other;
+
+  // Records the fault of the call that has just failed.
+  void set(const std::string& path, bool read) {
+    error = systeme::last_file_error();
+    file = path;
+    reading = read;
+  }
+};
+
+}  // namespace trivelo

@@ -1,0 +1,252 @@
+#include "install_plan.h"
+
+#include <cstring>
+#include <map>
+
+#include "chaine.h"
+#include "fichier_texte.h"
+#include "fichiers.h"
+#include "foldercheck.h"
+#include "journal.h"
+#include "scrambler.h"
+#include "systeme.h"
+
+namespace trivelo {
+
+namespace {
+
+// The longest name the commit gives a file beside its target: ".trivelo-new-99".
+const size_t kLongestSuffix = std::strlen(kStagedSuffix) + 3;
+
+// A path the Amiga-family builds can hold in their 2048-byte buffers, with room for the commit's
+// names beside it.
+bool fits(const std::string& path) {
+  if constexpr (kAmigaFamily) return path.size() + kLongestSuffix <= kLongestPath;
+  (void)path;
+  return true;
+}
+
+// Both file systems ignore the case of letters (AmigaDOS also that of the Latin-1 ones): two names
+// that differ only there are one file.
+std::string same_file_key(const std::string& name) {
+  std::string key = name;
+  for (char& ch : key) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
+    if (kAmigaFamily && c >= 0xE0 && c <= 0xFE && c != 0xF7) c = static_cast<unsigned char>(c - 32);
+    if (!kAmigaFamily && c == '/') c = '\\';
+    ch = static_cast<char>(c);
+  }
+  return key;
+}
+
+// Loads a work file as the core loads line files; false when it could not be read to its end.
+bool load_work_file(const std::string& file, Liste& list) {
+  bool read = false;
+  list = listecharger(systeme::nom(file).c_str(), &read);
+  return read;
+}
+
+const std::string& text_of(const cellule* c) {
+  static const std::string empty;
+  return c->texte ? *c->texte : empty;
+}
+
+}  // namespace
+
+std::string relative_name(const char* folder, const std::string& file) {
+  std::string name = folder;
+  name.push_back(kSeparator);
+  return name + file;
+}
+
+std::string game_list_name() { return relative_name("texte", "trivelo_lst_ext.txt"); }
+std::string game_roster_name() { return relative_name("data", "perso.dta"); }
+std::string game_data_prefix() { return relative_name("data", ""); }
+std::string game_work_file() { return systeme::zone_travail() + "perso.dta"; }
+std::string addon_work_file() { return systeme::zone_travail() + "perso_nou.dta"; }
+
+std::string avatar_name(const std::string& pattern, unsigned number) {
+  const std::string digits = nombreformater(number, nullptr, false, 0);
+  const long pos = caracterechercher(pattern, 1, '@');
+  if (pos == 0) return pattern + digits;
+  return chaineextraire(pattern, 1, pos - 1) + digits + chaineextraire(pattern, pos + 1, -1);
+}
+
+bool name_stays_inside(const std::string& name, Platform platform) {
+  if (name.find(':') != std::string::npos) return false;
+  if (platform == Platform::Windows) {
+    if (!name.empty() && (name[0] == '/' || name[0] == '\\')) return false;
+    size_t start = 0;
+    for (;;) {
+      const size_t end = name.find_first_of("/\\", start);
+      if (name.compare(start, end == std::string::npos ? std::string::npos : end - start, "..") == 0) return false;
+      if (end == std::string::npos) return true;
+      start = end + 1;
+    }
+  }
+  // AmigaDOS: "/" at the start, or two in a row, is the parent drawer.
+  return (name.empty() || name[0] != '/') && name.find("//") == std::string::npos;
+}
+
+bool lines_fit_buffer(const std::string& file) {
+  if constexpr (!kAmigaFamily) {
+    (void)file;
+    return true;
+  } else {
+    // A piece that fills the buffer without reaching a line end means the line goes on in the next
+    // piece, which would load as a line of its own.
+    LecteurLignes lecteur(systeme::nom(file).c_str(), kLineBufferSize);
+    std::string piece;
+    bool cut = false;
+    while (lecteur.suivante(piece)) {
+      if (cut) return false;
+      cut = piece.size() == kLineBufferSize - 1 && piece.back() != '\n';
+    }
+    return true;
+  }
+}
+
+AddonPlan plan_addon(const std::string& addon_folder, const std::string& work_file) {
+  AddonPlan plan;
+  switch (unscramble_roster(addon_folder + relative_name("data", "perso.dta"), work_file)) {
+    case ScrambleResult::Done:
+      if (!lines_fit_buffer(work_file)) plan.roster_state = AddonRoster::LineTooLong;
+      else plan.roster_state = load_work_file(work_file, plan.roster) ? AddonRoster::Read : AddonRoster::Unreadable;
+      break;
+    case ScrambleResult::SourceMissing: plan.roster_state = AddonRoster::Missing; break;
+    case ScrambleResult::ReadFailed: plan.roster_state = AddonRoster::Unreadable; break;
+    case ScrambleResult::WriteFailed: plan.roster_state = AddonRoster::WorkFileNotWritten; break;
+  }
+  systeme::supprimer(work_file);
+  if (plan.roster_state != AddonRoster::Read) listeliberer(plan.roster);
+  plan.characters = listecompter(plan.roster);
+
+  Liste lines = listecharger(systeme::nom(addon_folder + relative_name("texte", "trivlo_extension_fichiers.txt")).c_str());
+  unsigned number = 0;
+  for (const cellule* p = lines.premier(); p != nullptr; p = p->suivant) {
+    AvatarPattern pattern;
+    pattern.line = ++number;
+    pattern.text = text_of(p);
+    pattern.safe = pattern_is_safe(pattern.text);
+    plan.patterns.push_back(std::move(pattern));
+  }
+  for (unsigned k = 1; k <= plan.characters; ++k) {
+    for (size_t i = 0; i < plan.patterns.size(); ++i) {
+      if (!plan.patterns[i].safe) continue;
+      AddonImage image;
+      image.character = k;
+      image.pattern = i;
+      image.source = addon_folder + relative_name("data", avatar_name(plan.patterns[i].text, k) + ".png");
+      image.present = systeme::existe(image.source) && !systeme::est_dossier(image.source);
+      plan.images.push_back(std::move(image));
+    }
+  }
+  return plan;
+}
+
+InstallPlan plan_installation(const std::string& game_folder, const std::string& title, const PlanOptions& options) {
+  InstallPlan plan;
+  auto refuse = [&plan](Refusal why, const std::string& file) {
+    plan.refusal = why;
+    plan.file = file;
+    plan.files.clear();
+    listeliberer(plan.titles);
+    listeliberer(plan.roster);
+    return std::move(plan);
+  };
+  std::string prefix = game_folder;
+  cheminterminer(prefix);
+  plan.game_prefix = prefix;
+  const std::string list = prefix + game_list_name();
+  const std::string roster = prefix + game_roster_name();
+  for (const std::string* path : {&list, &roster}) {
+    if (!fits(*path)) return refuse(Refusal::PathTooLong, *path);
+  }
+
+  // The work files: the add-on's temp folder on Windows, which an add-on may have been shipped without.
+  const std::string game_work = options.game_work_file.empty() ? game_work_file() : options.game_work_file;
+  const std::string addon_work = options.addon_work_file.empty() ? addon_work_file() : options.addon_work_file;
+  if constexpr (!kAmigaFamily) {
+    if (options.game_work_file.empty() && !systeme::est_dossier("temp")) {
+      plan.creates_temp = true;
+      if (!systeme::dossier_creer("temp")) return refuse(Refusal::FileNotWritten, "temp");
+    }
+  }
+
+  // Work files an earlier run left must never be taken for this run's rosters.
+  for (const std::string* work : {&game_work, &addon_work}) {
+    if (!systeme::supprimer(*work)) return refuse(Refusal::FileNotWritten, *work);
+  }
+
+  // The game's list of installed add-ons is rewritten with one more line, so it must be read whole.
+  const bool list_exists = systeme::existe(list);
+  if (list_exists) {
+    if (!lines_fit_buffer(list)) return refuse(Refusal::GameLineTooLong, list);
+    bool read = false;
+    plan.titles = listecharger(systeme::nom(list).c_str(), &read);
+    if (!read) return refuse(Refusal::FileNotRead, list);
+  }
+  plan.files.push_back(PlannedFile{PlannedKind::List, list_exists ? FileAction::Append : FileAction::Create,
+                                   game_list_name(), "", 0});
+
+  // The game's roster: missing or unreadable means this is no game to merge into.
+  switch (unscramble_roster(roster, game_work)) {
+    case ScrambleResult::Done: break;
+    case ScrambleResult::SourceMissing:
+    case ScrambleResult::ReadFailed: return refuse(Refusal::NotTheGame, roster);
+    case ScrambleResult::WriteFailed: return refuse(Refusal::FileNotWritten, game_work);
+  }
+  const bool roster_whole = lines_fit_buffer(game_work) && load_work_file(game_work, plan.roster);
+  systeme::supprimer(game_work);
+  if (!roster_whole) return refuse(Refusal::NotTheGame, roster);
+  plan.game_characters = listecompter(plan.roster);
+  plan.files.push_back(PlannedFile{PlannedKind::Roster, FileAction::Replace, game_roster_name(), "", 0});
+
+  // The add-on: its roster (a missing one adds no character) and its images.
+  AddonPlan addon = plan_addon("", addon_work);
+  switch (addon.roster_state) {
+    case AddonRoster::Read:
+    case AddonRoster::Missing: break;
+    case AddonRoster::Unreadable: return refuse(Refusal::FileNotRead, relative_name("data", "perso.dta"));
+    case AddonRoster::LineTooLong: return refuse(Refusal::AddonLineTooLong, relative_name("data", "perso.dta"));
+    case AddonRoster::WorkFileNotWritten: return refuse(Refusal::FileNotWritten, addon_work);
+  }
+  plan.characters = addon.characters;
+  plan.patterns = addon.patterns;
+
+  // The images, numbered after the game's characters. Two copies onto one file leave the later one.
+  std::map<std::string, size_t> planned;
+  for (const AddonImage& image : addon.images) {
+    if (!image.present) {
+      plan.missing_images.push_back(image.source);
+      continue;
+    }
+    const std::string target =
+        game_data_prefix() + avatar_name(addon.patterns[image.pattern].text, plan.game_characters + image.character) + ".png";
+    if (!fits(prefix + target) || !fits(image.source)) return refuse(Refusal::PathTooLong, prefix + target);
+    const auto [at, first] = planned.emplace(same_file_key(target), plan.files.size());
+    if (!first) {
+      plan.files[at->second].source = image.source;
+      continue;
+    }
+    if (systeme::est_dossier(prefix + target)) return refuse(Refusal::FileNotWritten, prefix + target);
+    const FileAction action = systeme::existe(prefix + target) ? FileAction::Replace : FileAction::Create;
+    plan.files.push_back(PlannedFile{PlannedKind::Image, action, target, image.source, image.character});
+  }
+
+  // What the list and the roster become (a cell that cannot be made leaves a list short).
+  const uint32_t titles = listecompter(plan.titles) + 1;
+  listeajouter(plan.titles, cellulecreer2(title, std::nullopt, 0));
+  if (listecompter(plan.titles) != titles) return refuse(Refusal::FileNotWritten, list);
+  {
+    AjouteurListe append(plan.roster);
+    for (const cellule* c = addon.roster.premier(); c != nullptr; c = c->suivant) {
+      append.ajouter(cellulecreer2(c->texte, std::nullopt, 0));
+    }
+  }
+  if (listecompter(plan.roster) != plan.game_characters + plan.characters) return refuse(Refusal::FileNotWritten, roster);
+  return plan;
+}
+
+}  // namespace trivelo

@@ -1,0 +1,219 @@
+#include "journal.h"
+
+#include <cstring>
+
+#include "install_plan.h"
+#include "platform.h"
+#include "systeme.h"
+
+namespace trivelo {
+
+namespace {
+
+constexpr const char* kHeader = "trivelo-journal 1";
+constexpr const char* kCommitLine = "commit";
+constexpr const char* kRollbackLine = "rollback";
+// Staged and aside names with a number: "-2" up to this.
+constexpr unsigned kMostAlternatives = 99;
+
+// Names go into the journal with every control byte and "%" written as "%XX", so that a tab or a
+// line end inside a name cannot break a line.
+std::string encode(const std::string& name) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : name) {
+    if (c < 0x20 || c == 0x7F || c == '%') {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool decode(const std::string& text, std::string& name) {
+  name.clear();
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) return false;
+    if (c != '%') {
+      name += static_cast<char>(c);
+      continue;
+    }
+    if (i + 2 >= text.size()) return false;
+    const int high = hex_value(text[i + 1]), low = hex_value(text[i + 2]);
+    if (high < 0 || low < 0) return false;
+    name += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return true;
+}
+
+std::vector<std::string> split(const std::string& line, char separator) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = line.find(separator, start);
+    fields.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) return fields;
+    start = end + 1;
+  }
+}
+
+bool parse_entry(const std::string& line, JournalEntry& entry) {
+  const std::vector<std::string> fields = split(line, '\t');
+  if (fields.size() != 4 || fields[0] != "file") return false;
+  return decode(fields[1], entry.target) && decode(fields[2], entry.staged) && decode(fields[3], entry.aside) &&
+         !entry.target.empty() && !entry.staged.empty();
+}
+
+// `name` is `target` + `suffix`, or that with "-2" ... "-99".
+bool is_suffixed(const std::string& name, const std::string& target, const char* suffix) {
+  const std::string base = target + suffix;
+  if (name.compare(0, base.size(), base) != 0) return false;
+  const std::string rest = name.substr(base.size());
+  if (rest.empty()) return true;
+  if (rest.size() < 2 || rest.size() > 3 || rest[0] != '-' || rest[1] == '0') return false;
+  for (size_t i = 1; i < rest.size(); ++i) {
+    if (rest[i] < '0' || rest[i] > '9') return false;
+  }
+  return rest != "-1";
+}
+
+bool ends_with(const std::string& text, const char* end) {
+  const size_t n = std::strlen(end);
+  return text.size() >= n && text.compare(text.size() - n, n, end) == 0;
+}
+
+// Writes the bytes through the given opening (new file or append), closes and flushes.
+bool write_through(const std::string& game_prefix, const std::string& bytes, bool append) {
+  const std::string path = game_prefix + kJournalName;
+  systeme::FichierBrut file;
+  const bool opened = append ? file.open_append(path) : file.ouvrir_ecriture(path);
+  if (!opened) return false;
+  if (!file.ecrire(bytes.data(), static_cast<long>(bytes.size()))) return false;
+  if (!file.fermer()) return false;
+  return systeme::flush_file(path) && systeme::flush_folder(game_prefix);
+}
+
+}  // namespace
+
+std::string journal_text(const std::vector<JournalEntry>& entries) {
+  std::string text = std::string(kHeader) + "\n";
+  for (const JournalEntry& e : entries) {
+    text += "file\t" + encode(e.target) + "\t" + encode(e.staged) + "\t" + encode(e.aside) + "\n";
+  }
+  return text + "staged " + std::to_string(entries.size()) + "\n";
+}
+
+std::string journal_mark(JournalState state) {
+  return std::string(state == JournalState::RollingBack ? kRollbackLine : kCommitLine) + "\n";
+}
+
+std::optional<Journal> parse_journal(const std::string& bytes) {
+  Journal journal;
+  // A last line without its line end was cut while it was written: it counts as not written,
+  // provided it is the start of a line that could stand there.
+  const size_t last_end = bytes.rfind('\n');
+  const std::string whole = last_end == std::string::npos ? std::string() : bytes.substr(0, last_end + 1);
+  const std::string cut = bytes.substr(whole.size());
+  std::vector<std::string> lines = split(whole, '\n');
+  lines.pop_back();  // after the last line end
+
+  size_t i = 0;
+  auto expect_prefix = [&cut](const std::string& line) { return line.compare(0, cut.size(), cut) == 0; };
+  if (lines.empty()) {
+    if (!expect_prefix(kHeader)) return std::nullopt;
+    return journal;  // Writing
+  }
+  if (lines[i++] != kHeader) return std::nullopt;
+  for (; i < lines.size() && lines[i].compare(0, 5, "file\t") == 0; ++i) {
+    JournalEntry entry;
+    if (!parse_entry(lines[i], entry)) return std::nullopt;
+    journal.entries.push_back(std::move(entry));
+  }
+  if (i == lines.size()) {
+    // The journal was cut before its count: the rest of an entry or the count may follow.
+    const bool entry_cut = expect_prefix("file\t") || cut.compare(0, 5, "file\t") == 0;
+    if (!entry_cut && !expect_prefix("staged " + std::to_string(journal.entries.size()))) return std::nullopt;
+    return journal;  // Writing
+  }
+  if (lines[i++] != "staged " + std::to_string(journal.entries.size())) return std::nullopt;
+  journal.state = JournalState::Staging;
+  if (i < lines.size() && lines[i] == kCommitLine) {
+    ++i;
+    journal.state = JournalState::Committing;
+  }
+  // A commit that failed is undone; so is one whose mark could not be written whole.
+  if (i < lines.size() && lines[i] == kRollbackLine) {
+    ++i;
+    journal.state = JournalState::RollingBack;
+  }
+  if (i != lines.size()) return std::nullopt;
+  if (!cut.empty()) {
+    const bool may_follow = (journal.state == JournalState::Staging && (expect_prefix(kCommitLine) || expect_prefix(kRollbackLine))) ||
+                            (journal.state == JournalState::Committing && expect_prefix(kRollbackLine));
+    if (!may_follow) return std::nullopt;
+  }
+  return journal;
+}
+
+bool entry_is_ours(const JournalEntry& e) {
+  const bool written_by_installation =
+      e.target == game_list_name() || e.target == game_roster_name() ||
+      (e.target.compare(0, game_data_prefix().size(), game_data_prefix()) == 0 && ends_with(e.target, ".png"));
+  return written_by_installation && name_stays_inside(e.target) && is_suffixed(e.staged, e.target, kStagedSuffix) &&
+         (e.aside.empty() || is_suffixed(e.aside, e.target, kAsideSuffix));
+}
+
+std::string free_name(const std::string& game_prefix, const std::string& target, const char* suffix) {
+  const std::string base = target + suffix;
+  if (!systeme::existe(game_prefix + base)) return base;
+  for (unsigned n = 2; n <= kMostAlternatives; ++n) {
+    const std::string name = base + "-" + std::to_string(n);
+    if (!systeme::existe(game_prefix + name)) return name;
+  }
+  return std::string();
+}
+
+bool write_journal(const std::string& game_prefix, const std::vector<JournalEntry>& entries) {
+  return write_through(game_prefix, journal_text(entries), false);
+}
+
+bool mark_journal(const std::string& game_prefix, JournalState state) {
+  return write_through(game_prefix, journal_mark(state), true);
+}
+
+bool read_journal(const std::string& game_prefix, std::string& bytes, bool& readable) {
+  const std::string path = game_prefix + kJournalName;
+  bytes.clear();
+  readable = true;
+  if (!systeme::existe(path)) return false;
+  systeme::FichierBrut file;
+  if (!file.ouvrir_lecture(path)) {
+    readable = false;
+    return true;
+  }
+  char block[4096];
+  for (;;) {
+    const long n = file.lire(block, sizeof block);
+    if (n < 0) {
+      readable = false;
+      return true;
+    }
+    if (n == 0) return true;
+    bytes.append(block, static_cast<size_t>(n));
+  }
+}
+
+bool remove_journal(const std::string& game_prefix) { return systeme::supprimer(game_prefix + kJournalName); }
+
+}  // namespace trivelo

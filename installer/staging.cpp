@@ -1,0 +1,150 @@
+#include "staging.h"
+
+#include <set>
+
+#include "fichiers.h"
+#include "scrambler.h"
+#include "systeme.h"
+
+namespace trivelo {
+
+namespace {
+
+// The folder part of a name, separator included ("" for a name without one).
+std::string folder_of(const std::string& name) {
+  const size_t cut = name.find_last_of(kAmigaFamily ? "/:" : "/\\:");
+  return cut == std::string::npos ? std::string() : name.substr(0, cut + 1);
+}
+
+bool stage_file(const InstallPlan& plan, const PlannedFile& file, const std::string& staged, FileFault& fault) {
+  const std::string target = plan.game_prefix + file.target;
+  switch (file.kind) {
+    case PlannedKind::List:
+      if (!listesauver3(systeme::nom(staged).c_str(), plan.titles)) {
+        fault.set(target, false);
+        return false;
+      }
+      return true;
+    case PlannedKind::Roster: {
+      // The merged roster goes through the work file, plain, and is scrambled into the staged name.
+      const std::string work = game_work_file();
+      if (!listesauver3(systeme::nom(work).c_str(), plan.roster)) {
+        fault.set(work, false);
+        systeme::supprimer(work);
+        return false;
+      }
+      const ScrambleResult result = scramble_into(work, staged);
+      if (result != ScrambleResult::Done) fault.set(result == ScrambleResult::WriteFailed ? target : work, result != ScrambleResult::WriteFailed);
+      systeme::supprimer(work);
+      return result == ScrambleResult::Done;
+    }
+    case PlannedKind::Image:
+      if (!fichiercopier2(systeme::nom(file.source).c_str(), systeme::nom(staged).c_str(), true)) {
+        fault.set(target, false);
+        // A source the add-on lost since the plan was made is a read failure of that file.
+        if (fault.error == systeme::FileError::NotFound && !systeme::existe(file.source)) fault.set(file.source, true);
+        return false;
+      }
+      return true;
+  }
+  return false;
+}
+
+// Removes the staged files; the journal goes too once none is left.
+void remove_staged(const std::string& prefix, const std::vector<JournalEntry>& entries) {
+  bool all_gone = true;
+  for (const JournalEntry& e : entries) all_gone = systeme::supprimer(prefix + e.staged) && all_gone;
+  if (all_gone) remove_journal(prefix);
+}
+
+}  // namespace
+
+std::vector<std::string> entry_folders(const std::string& game_prefix, const std::vector<JournalEntry>& entries) {
+  std::vector<std::string> folders;
+  std::set<std::string> seen;
+  for (const JournalEntry& e : entries) {
+    const std::string folder = game_prefix + folder_of(e.target);
+    if (seen.insert(folder).second) folders.push_back(folder);
+  }
+  return folders;
+}
+
+bool name_commit(const InstallPlan& plan, std::vector<JournalEntry>& entries, FileFault& fault) {
+  entries.clear();
+  for (const PlannedFile& file : plan.files) {
+    JournalEntry entry;
+    entry.target = file.target;
+    entry.staged = free_name(plan.game_prefix, file.target, kStagedSuffix);
+    if (file.action != FileAction::Create) entry.aside = free_name(plan.game_prefix, file.target, kAsideSuffix);
+    if (entry.staged.empty() || (file.action != FileAction::Create && entry.aside.empty())) {
+      fault.file = plan.game_prefix + file.target + kStagedSuffix;
+      fault.reading = false;
+      fault.error = systeme::FileError::Other;
+      return false;
+    }
+    entries.push_back(std::move(entry));
+  }
+  return true;
+}
+
+bool stage_installation(const InstallPlan& plan, const std::vector<JournalEntry>& entries, FrontEnd& front_end,
+                        FileFault& fault) {
+  const std::string& prefix = plan.game_prefix;
+  // The journal first: from here on, whatever this attempt leaves in the game folder is listed.
+  if (!write_journal(prefix, entries)) {
+    fault.set(prefix + kJournalName, false);
+    remove_journal(prefix);
+    return false;
+  }
+  auto fail = [&]() {
+    remove_staged(prefix, entries);
+    return false;
+  };
+
+  size_t next = 0;
+  auto stage_next = [&]() { return stage_file(plan, plan.files[next], prefix + entries[next].staged, fault); };
+  // Registration.
+  front_end.set_gauge(15);
+  if (!stage_next()) return fail();
+  ++next;
+  // The roster: the game's characters first, then the add-on's.
+  front_end.set_gauge(20);
+  front_end.set_gauge(25);
+  if (!stage_next()) return fail();
+  ++next;
+  front_end.set_gauge(30);
+  // The images, character by character.
+  const unsigned n = plan.characters;
+  unsigned progress = 0;
+  for (unsigned k = 1; k <= n; ++k) {
+    for (; next < plan.files.size() && plan.files[next].character == k; ++next) {
+      if (!stage_next()) return fail();
+    }
+    progress += 70 / n;
+    front_end.set_gauge(static_cast<int>(30 + progress));
+  }
+
+  // Every staged file on the disk, then the folders that name them, before the renames may start.
+  for (const JournalEntry& e : entries) {
+    if (!systeme::flush_file(prefix + e.staged)) {
+      fault.set(prefix + e.staged, false);
+      return fail();
+    }
+  }
+  for (const std::string& folder : entry_folders(prefix, entries)) {
+    if (!systeme::flush_folder(folder)) {
+      fault.set(folder, false);
+      return fail();
+    }
+  }
+  if (!mark_journal(prefix, JournalState::Committing)) {
+    fault.set(prefix + kJournalName, false);
+    // The mark may be on the disk all the same: a staged file that cannot be removed must then not
+    // be renamed in by the next run, so the journal says the commit is being undone.
+    mark_journal(prefix, JournalState::RollingBack);
+    return fail();
+  }
+  return true;
+}
+
+}  // namespace trivelo

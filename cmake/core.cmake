@@ -14,6 +14,8 @@ set(TRIVELO_CORE_COMMON
   installer/foldercheck.cpp
   installer/installation.cpp
   installer/flow.cpp
+  installer/character_sets.cpp
+  installer/notices.cpp
 )
 
 function(trivelo_add_core platform)

@@ -7,6 +7,11 @@ namespace trivelo {
 
 namespace {
 
+// The table below is UTF-8 and is converted at run time; a compiler that re-encodes narrow string
+// literals (another execution character set) would hand the converter other bytes.
+static_assert(sizeof("é") == 3 && static_cast<unsigned char>("é"[0]) == 0xC3,
+              "narrow string literals must be UTF-8 (GCC and Clang default)");
+
 // The languages that have texts, in the order of the table's columns.
 constexpr int32_t kLanguages[] = {kFrancais, kAnglais,  kItalien,   kAllemand, kEspagnol,
                                   kSuedois,  kPolonais, kPortugais, kGrec};
@@ -24,7 +29,7 @@ struct Texts {
 const Texts kTexts[] = {
     {Notice::FileNotRead,
      {
-         "L'extension n'a pas pu être installée car ce fichier n'a pas pu être lu :\n{0}\n"
+         "L'extension n'a pas été installée, car la lecture de ce fichier a échoué :\n{0}\n"
          "Le jeu est resté tel qu'il était.",
          "The add-on could not be installed because this file could not be read:\n{0}\n"
          "The game has been left as it was.",
@@ -45,7 +50,7 @@ const Texts kTexts[] = {
      }},
     {Notice::FileNotWritten,
      {
-         "L'extension n'a pas pu être installée car ce fichier n'a pas pu être écrit :\n{0}\n"
+         "L'extension n'a pas été installée, car l'écriture de ce fichier a échoué :\n{0}\n"
          "Le jeu est resté tel qu'il était.",
          "The add-on could not be installed because this file could not be written:\n{0}\n"
          "The game has been left as it was.",

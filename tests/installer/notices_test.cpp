@@ -250,7 +250,7 @@ TEST(NoticeTexts, LettersArriveInTheBytesOfEachPlatform) {
     std::string amiga;    // bytes the MorphOS and AmigaOS 4 texts hold
   };
   const Case cases[] = {
-      {Notice::FileNotRead, kFrancais, "pu \xeatre lu", "pu \xeatre lu"},
+      {Notice::FileNotRead, kFrancais, "pas \xe9t\xe9 install\xe9" "e", "pas \xe9t\xe9 install\xe9" "e"},
       {Notice::FolderNotWritable, kFrancais, "d'\xe9" "crire", "d'\xe9" "crire"},
       {Notice::InterruptedUnfinished, kAllemand, "abschlie\xdf" "en", "abschlie\xdf" "en"},
       {Notice::NotRestored, kPolonais, "s\xb9 zachowane", "s\xb1 zachowane"},

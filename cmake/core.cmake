@@ -21,6 +21,7 @@ set(TRIVELO_CORE_COMMON
   installer/notices.cpp
   installer/installation.cpp
   installer/flow.cpp
+  installer/character_sets.cpp
 )
 
 function(trivelo_add_core platform)

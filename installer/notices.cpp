@@ -1,22 +1,272 @@
-// Temporary English texts until the translated table lands.
 #include "notices.h"
+
+#include "character_sets.h"
+#include "messages.h"
 
 namespace trivelo {
 
-std::string notice_text(Notice notice, int32_t, const std::vector<std::string>& a) {
-  auto arg = [&a](size_t i) { return i < a.size() ? a[i] : std::string(); };
-  switch (notice) {
-    case Notice::FileNotRead: return "The add-on could not be installed: " + arg(0) + " could not be read. The game was left as it was.";
-    case Notice::FileNotWritten: return "The add-on could not be installed: " + arg(0) + " could not be written. The game was left as it was.";
-    case Notice::NotRestored: return "The add-on could not be installed, and these files could not be put back:\n" + arg(0) + "\nTheir earlier versions are kept as:\n" + arg(1);
-    case Notice::FolderNotWritable: return "The game folder " + arg(0) + " cannot be written to. The game was left as it was.";
-    case Notice::FolderNeedsAdmin: return "The game folder " + arg(0) + " is protected. Start the installer as administrator.";
-    case Notice::DiskFull: return "The disk of " + arg(0) + " is full. The game was left as it was.";
-    case Notice::RosterLineTooLong: return "A line of " + arg(0) + " is longer than " + arg(1) + " bytes. The game was left as it was.";
-    case Notice::NoTitle: return "The add-on has no title in " + arg(0) + ". Nothing was installed.";
-    case Notice::InterruptedUnfinished: return "An earlier installation was interrupted and cannot be finished: " + arg(0) + ". Nothing was changed.";
+namespace {
+
+// The table below is UTF-8 and is converted at run time; a compiler that re-encodes narrow string
+// literals (another execution character set) would hand the converter other bytes.
+static_assert(sizeof("é") == 3 && static_cast<unsigned char>("é"[0]) == 0xC3,
+              "narrow string literals must be UTF-8 (GCC and Clang default)");
+
+// The languages that have texts, in the order of the table's columns.
+constexpr int32_t kLanguages[] = {kFrancais, kAnglais,  kItalien,   kAllemand, kEspagnol,
+                                  kSuedois,  kPolonais, kPortugais, kGrec};
+constexpr size_t kLanguageCount = sizeof kLanguages / sizeof kLanguages[0];
+
+struct Texts {
+  Notice notice;
+  const char* text[kLanguageCount];  // UTF-8; {0}, {1} mark the arguments
+};
+
+// Every text says what happened, what it means for the game and, where there is one, what the
+// player can do. The English texts stay ASCII: they are also what every language without texts
+// of its own gets, whatever the character set of that player's system. The Windows wording of
+// "Run as administrator" is the one each language's Windows shows in its context menu.
+const Texts kTexts[] = {
+    {Notice::FileNotRead,
+     {
+         "L'extension n'a pas été installée, car la lecture de ce fichier a échoué :\n{0}\n"
+         "Le jeu est resté tel qu'il était.",
+         "The add-on could not be installed because this file could not be read:\n{0}\n"
+         "The game has been left as it was.",
+         "Non è stato possibile installare l'estensione perché questo file non è leggibile:\n{0}\n"
+         "Il gioco è rimasto com'era.",
+         "Die Erweiterung konnte nicht installiert werden, weil diese Datei nicht gelesen werden "
+         "konnte:\n{0}\nAm Spiel wurde nichts verändert.",
+         "No se pudo instalar la extensión porque este archivo no se puede leer:\n{0}\n"
+         "El juego ha quedado como estaba.",
+         "Tillägget kunde inte installeras eftersom den här filen inte kunde läsas:\n{0}\n"
+         "Spelet är oförändrat.",
+         "Nie udało się zainstalować dodatku, ponieważ nie można odczytać tego pliku:\n{0}\n"
+         "Gra pozostała bez zmian.",
+         "Não foi possível instalar a extensão porque este arquivo não pôde ser lido:\n{0}\n"
+         "O jogo ficou como estava.",
+         "Η επέκταση δεν εγκαταστάθηκε, επειδή δεν ήταν δυνατή η ανάγνωση αυτού του αρχείου:\n{0}\n"
+         "Το παιχνίδι έμεινε όπως ήταν.",
+     }},
+    {Notice::FileNotWritten,
+     {
+         "L'extension n'a pas été installée, car l'écriture de ce fichier a échoué :\n{0}\n"
+         "Le jeu est resté tel qu'il était.",
+         "The add-on could not be installed because this file could not be written:\n{0}\n"
+         "The game has been left as it was.",
+         "Non è stato possibile installare l'estensione perché questo file non può essere scritto:\n"
+         "{0}\nIl gioco è rimasto com'era.",
+         "Die Erweiterung konnte nicht installiert werden, weil diese Datei nicht geschrieben werden "
+         "konnte:\n{0}\nAm Spiel wurde nichts verändert.",
+         "No se pudo instalar la extensión porque este archivo no se puede escribir:\n{0}\n"
+         "El juego ha quedado como estaba.",
+         "Tillägget kunde inte installeras eftersom den här filen inte kunde skrivas:\n{0}\n"
+         "Spelet är oförändrat.",
+         "Nie udało się zainstalować dodatku, ponieważ nie można zapisać tego pliku:\n{0}\n"
+         "Gra pozostała bez zmian.",
+         "Não foi possível instalar a extensão porque este arquivo não pôde ser gravado:\n{0}\n"
+         "O jogo ficou como estava.",
+         "Η επέκταση δεν εγκαταστάθηκε, επειδή δεν ήταν δυνατή η εγγραφή αυτού του αρχείου:\n{0}\n"
+         "Το παιχνίδι έμεινε όπως ήταν.",
+     }},
+    {Notice::NotRestored,
+     {
+         "L'installation a échoué et ces fichiers n'ont pas pu être remis en place :\n{0}\n"
+         "Leurs versions précédentes sont conservées sous ces noms :\n{1}\n"
+         "Ne les supprimez pas : recopiez-les vous-même à leur place.",
+         "The installation failed, and these files could not be put back as they were:\n{0}\n"
+         "Their earlier versions are kept under these names:\n{1}\n"
+         "Please do not delete them: copy them back in place by hand.",
+         "L'installazione non è riuscita e questi file non sono stati ripristinati:\n{0}\n"
+         "Le loro versioni precedenti sono conservate con questi nomi:\n{1}\n"
+         "Non eliminarli: ricopiali a mano al loro posto.",
+         "Die Installation ist fehlgeschlagen, und diese Dateien konnten nicht wiederhergestellt "
+         "werden:\n{0}\nIhre vorherigen Fassungen liegen unter diesen Namen:\n{1}\n"
+         "Bitte löschen Sie sie nicht, sondern kopieren Sie sie von Hand an ihren Platz zurück.",
+         "La instalación ha fallado y estos archivos no se han podido restaurar:\n{0}\n"
+         "Sus versiones anteriores se conservan con estos nombres:\n{1}\n"
+         "No los borre: cópielos usted mismo de nuevo en su sitio.",
+         "Installationen misslyckades och de här filerna kunde inte återställas:\n{0}\n"
+         "Deras tidigare versioner finns kvar under de här namnen:\n{1}\n"
+         "Ta inte bort dem, utan kopiera tillbaka dem till rätt plats för hand.",
+         "Instalacja nie powiodła się i tych plików nie udało się przywrócić:\n{0}\n"
+         "Ich poprzednie wersje są zachowane pod tymi nazwami:\n{1}\n"
+         "Nie usuwaj ich, tylko skopiuj je ręcznie z powrotem na miejsce.",
+         "A instalação falhou e estes arquivos não puderam ser restaurados:\n{0}\n"
+         "As versões anteriores deles foram guardadas com estes nomes:\n{1}\n"
+         "Não os apague: copie-os de volta para o lugar manualmente.",
+         "Η εγκατάσταση απέτυχε και αυτά τα αρχεία δεν ήταν δυνατό να επαναφερθούν:\n{0}\n"
+         "Οι προηγούμενες εκδόσεις τους διατηρούνται με αυτά τα ονόματα:\n{1}\n"
+         "Μην τα διαγράψετε. Αντιγράψτε τα ξανά στη θέση τους με το χέρι.",
+     }},
+    {Notice::FolderNotWritable,
+     {
+         "Impossible d'écrire dans le dossier du jeu :\n{0}\nRien n'a été modifié.",
+         "The game folder cannot be written to:\n{0}\nNothing has been changed.",
+         "Impossibile scrivere nella cartella del gioco:\n{0}\nNon è stato modificato nulla.",
+         "In den Spielordner kann nicht geschrieben werden:\n{0}\nEs wurde nichts verändert.",
+         "No se puede escribir en la carpeta del juego:\n{0}\nNo se ha modificado nada.",
+         "Det går inte att skriva i spelets mapp:\n{0}\nIngenting har ändrats.",
+         "Nie można zapisywać w folderze gry:\n{0}\nNic nie zostało zmienione.",
+         "Não é possível gravar na pasta do jogo:\n{0}\nNada foi alterado.",
+         "Δεν είναι δυνατή η εγγραφή στον φάκελο του παιχνιδιού:\n{0}\nΔεν άλλαξε τίποτα.",
+     }},
+    {Notice::FolderNeedsAdmin,
+     {
+         "Le dossier du jeu est protégé :\n{0}\nRien n'a été modifié. Faites un clic droit sur le "
+         "programme d'installation, choisissez « Exécuter en tant qu'administrateur » et réessayez.",
+         "The game folder is protected:\n{0}\nNothing has been changed. Right-click the installer, "
+         "choose \"Run as administrator\" and try again.",
+         "La cartella del gioco è protetta:\n{0}\nNon è stato modificato nulla. Fai clic con il "
+         "pulsante destro sul programma di installazione, scegli «Esegui come amministratore» e "
+         "riprova.",
+         "Der Spielordner ist geschützt:\n{0}\nEs wurde nichts verändert. Klicken Sie mit der "
+         "rechten Maustaste auf das Installationsprogramm, wählen Sie „Als Administrator ausführen“ "
+         "und versuchen Sie es anschließend erneut.",
+         "La carpeta del juego está protegida:\n{0}\nNo se ha modificado nada. Haga clic con el "
+         "botón derecho en el instalador, elija «Ejecutar como administrador» y vuelva a "
+         "intentarlo.",
+         "Spelets mapp är skyddad:\n{0}\nIngenting har ändrats. Högerklicka på "
+         "installationsprogrammet, välj ”Kör som administratör” och försök igen.",
+         "Folder gry jest chroniony:\n{0}\nNic nie zostało zmienione. Kliknij program instalacyjny "
+         "prawym przyciskiem myszy, wybierz „Uruchom jako administrator” i spróbuj ponownie.",
+         "A pasta do jogo está protegida:\n{0}\nNada foi alterado. Clique com o botão direito no "
+         "instalador, escolha “Executar como administrador” e tente novamente.",
+         "Ο φάκελος του παιχνιδιού είναι προστατευμένος:\n{0}\nΔεν άλλαξε τίποτα. Κάντε δεξί κλικ "
+         "στο πρόγραμμα εγκατάστασης, επιλέξτε «Εκτέλεση ως διαχειριστής» και δοκιμάστε ξανά.",
+     }},
+    {Notice::DiskFull,
+     {
+         "Le disque qui contient le dossier du jeu est plein :\n{0}\nRien n'a été modifié. "
+         "Libérez de la place et réessayez.",
+         "The disk that holds the game folder is full:\n{0}\nNothing has been changed. "
+         "Free some space and try again.",
+         "Il disco che contiene la cartella del gioco è pieno:\n{0}\nNon è stato modificato nulla. "
+         "Libera un po' di spazio e riprova.",
+         "Der Datenträger mit dem Spielordner ist voll:\n{0}\nEs wurde nichts verändert. "
+         "Bitte geben Sie Speicherplatz frei und versuchen Sie es erneut.",
+         "El disco que contiene la carpeta del juego está lleno:\n{0}\nNo se ha modificado nada. "
+         "Libere espacio y vuelva a intentarlo.",
+         "Disken med spelets mapp är full:\n{0}\nIngenting har ändrats. "
+         "Frigör utrymme och försök igen.",
+         "Dysk z folderem gry jest pełny:\n{0}\nNic nie zostało zmienione. "
+         "Zwolnij trochę miejsca i spróbuj ponownie.",
+         "O disco que contém a pasta do jogo está cheio:\n{0}\nNada foi alterado. "
+         "Libere espaço e tente novamente.",
+         "Ο δίσκος με τον φάκελο του παιχνιδιού είναι γεμάτος:\n{0}\nΔεν άλλαξε τίποτα. "
+         "Ελευθερώστε λίγο χώρο και δοκιμάστε ξανά.",
+     }},
+    {Notice::RosterLineTooLong,
+     {
+         "Une ligne de ce fichier dépasse {1} octets :\n{0}\nRien n'a été installé.",
+         "A line of this file is longer than {1} bytes:\n{0}\nNothing has been installed.",
+         "Una riga di questo file supera i {1} byte:\n{0}\nNon è stato installato nulla.",
+         "Eine Zeile dieser Datei ist länger als {1} Bytes:\n{0}\nEs wurde nichts installiert.",
+         "Una línea de este archivo supera los {1} bytes:\n{0}\nNo se ha instalado nada.",
+         "En rad i den här filen är längre än {1} byte:\n{0}\nIngenting har installerats.",
+         // The limit stands apart so that no plural form has to agree with the number.
+         "Jeden z wierszy tego pliku jest za długi (limit w bajtach: {1}):\n{0}\n"
+         "Nic nie zostało zainstalowane.",
+         "Uma linha deste arquivo tem mais de {1} bytes:\n{0}\nNada foi instalado.",
+         "Μια γραμμή αυτού του αρχείου ξεπερνά τα {1} byte:\n{0}\nΔεν εγκαταστάθηκε τίποτα.",
+     }},
+    {Notice::NoTitle,
+     {
+         "L'extension n'indique aucun titre dans son fichier de titres :\n{0}\nRien n'a été installé.",
+         "The add-on names no title in its title file:\n{0}\nNothing has been installed.",
+         "L'estensione non indica alcun titolo nel suo file dei titoli:\n{0}\n"
+         "Non è stato installato nulla.",
+         "Die Erweiterung nennt in ihrer Titeldatei keinen Titel:\n{0}\nEs wurde nichts installiert.",
+         "La extensión no indica ningún título en su archivo de títulos:\n{0}\n"
+         "No se ha instalado nada.",
+         "Tillägget anger ingen titel i sin titelfil:\n{0}\nIngenting har installerats.",
+         "Dodatek nie podaje żadnego tytułu w swoim pliku tytułów:\n{0}\n"
+         "Nic nie zostało zainstalowane.",
+         "A extensão não indica nenhum título no seu arquivo de títulos:\n{0}\nNada foi instalado.",
+         "Η επέκταση δεν δίνει κανέναν τίτλο στο αρχείο τίτλων της:\n{0}\nΔεν εγκαταστάθηκε τίποτα.",
+     }},
+    {Notice::InterruptedUnfinished,
+     {
+         "Une installation précédente a été interrompue et ne peut être ni terminée ni annulée "
+         "automatiquement. Son journal a été laissé ici :\n{0}\nLe programme d'installation n'a "
+         "rien modifié. Gardez ce fichier et demandez de l'aide à l'auteur de l'extension.",
+         "An earlier installation was interrupted and cannot be finished or undone automatically. "
+         "Its record was left here:\n{0}\nThe installer has changed nothing. Please keep that file "
+         "and ask the add-on's author for help.",
+         "Un'installazione precedente è stata interrotta e non può essere completata né annullata "
+         "automaticamente. Il suo registro è rimasto qui:\n{0}\nIl programma di installazione non "
+         "ha modificato nulla. Conserva questo file e chiedi aiuto all'autore dell'estensione.",
+         "Eine frühere Installation wurde unterbrochen und lässt sich weder automatisch abschließen "
+         "noch rückgängig machen. Ihr Protokoll liegt noch hier:\n{0}\nDas Installationsprogramm "
+         "hat nichts verändert. Bitte behalten Sie diese Datei und wenden Sie sich an den Autor der "
+         "Erweiterung.",
+         "Una instalación anterior se interrumpió y no se puede terminar ni deshacer "
+         "automáticamente. Su registro se ha quedado aquí:\n{0}\nEl instalador no ha modificado "
+         "nada. Conserve este archivo y pida ayuda al autor de la extensión.",
+         "En tidigare installation avbröts och kan inte slutföras eller ångras automatiskt. Dess "
+         "logg finns kvar här:\n{0}\nInstallationsprogrammet har inte ändrat något. Behåll filen "
+         "och be tilläggets skapare om hjälp.",
+         "Poprzednia instalacja została przerwana i nie można jej automatycznie dokończyć ani "
+         "cofnąć. Jej dziennik pozostał tutaj:\n{0}\nInstalator niczego nie zmienił. Zachowaj ten "
+         "plik i poproś o pomoc autora dodatku.",
+         "Uma instalação anterior foi interrompida e não pode ser concluída nem desfeita "
+         "automaticamente. O registro dela ficou aqui:\n{0}\nO instalador não alterou nada. "
+         "Guarde este arquivo e peça ajuda ao autor da extensão.",
+         "Μια προηγούμενη εγκατάσταση διακόπηκε και δεν μπορεί να ολοκληρωθεί ή να αναιρεθεί "
+         "αυτόματα. Το αρχείο καταγραφής της έμεινε εδώ:\n{0}\nΤο πρόγραμμα εγκατάστασης δεν "
+         "άλλαξε τίποτα. Κρατήστε αυτό το αρχείο και ζητήστε βοήθεια από τον δημιουργό της "
+         "επέκτασης.",
+     }},
+};
+
+size_t column_of(int32_t language) {
+  const int32_t shown = langue_repli(language);
+  for (size_t i = 0; i < kLanguageCount; ++i) {
+    if (kLanguages[i] == shown) return i;
   }
-  return {};
+  return 1;  // English; not reached, the fallback only leaves languages of the table
+}
+
+// Copies the converted text, putting argument N in place of each {N}. Arguments are bytes that
+// are already in the system's encoding (file names) and are inserted unchanged and never scanned
+// for marks themselves; a missing argument leaves nothing in its place.
+std::string insert_arguments(const std::string& text, const std::vector<std::string>& arguments) {
+  std::string out;
+  out.reserve(text.size() + 64);
+  for (size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '{' && at + 2 < text.size() && text[at + 1] >= '0' && text[at + 1] <= '9' &&
+        text[at + 2] == '}') {
+      const size_t n = static_cast<size_t>(text[at + 1] - '0');
+      if (n < arguments.size()) out += arguments[n];
+      at += 2;
+    } else {
+      out.push_back(text[at]);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+const char* notice_source(Platform platform, Notice notice, int32_t language) {
+  // Only Windows has an administrator to suggest; the Amiga family tells the plain refusal.
+  if (notice == Notice::FolderNeedsAdmin && platform != Platform::Windows) notice = Notice::FolderNotWritable;
+  for (const Texts& texts : kTexts) {
+    if (texts.notice == notice) return texts.text[column_of(language)];
+  }
+  return "";
+}
+
+std::string notice_text(Platform platform, Notice notice, int32_t language,
+                        const std::vector<std::string>& arguments) {
+  std::string converted;
+  utf8_to_character_set(notice_source(platform, notice, language), character_set_for(platform, language),
+                        converted);
+  return insert_arguments(converted, arguments);
+}
+
+std::string notice_text(Notice notice, int32_t language, const std::vector<std::string>& arguments) {
+  return notice_text(kPlatform, notice, language, arguments);
 }
 
 }  // namespace trivelo

@@ -1,25 +1,39 @@
-// The installer's own texts: what it tells the player in situations the add-on's catalogue has no
-// message for, in each catalogue language and in the bytes the build shows for that language.
+// The installer's own texts: what the player is told when an installation goes wrong in a way the
+// add-on's catalogue has no message for. Each text exists in every catalogue language and comes
+// out in the bytes the build's screen expects (see character_sets.h); the title shown above it is
+// the catalogue's, not one of these.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform.h"
+
 namespace trivelo {
 
+// Each situation and the arguments its text takes, in order.
 enum class Notice {
-  FileNotRead,
-  FileNotWritten,
-  NotRestored,
-  FolderNotWritable,
-  FolderNeedsAdmin,
-  DiskFull,
-  RosterLineTooLong,
-  NoTitle,
-  InterruptedUnfinished,
+  FileNotRead,            // {file}: the add-on was not installed; the game is as it was
+  FileNotWritten,         // {file}: the add-on was not installed; the game is as it was
+  NotRestored,            // {files, backups}: one name a line in each; the backups must be kept
+  FolderNotWritable,      // {folder}: nothing was changed
+  FolderNeedsAdmin,       // {folder}: Windows: start the installer as administrator; elsewhere
+                          //   the same text as FolderNotWritable (there is no administrator)
+  DiskFull,               // {folder}: nothing was changed; free some space
+  RosterLineTooLong,      // {file, limit}: nothing was installed
+  NoTitle,                // {file}: the add-on's title file names no title; nothing was installed
+  InterruptedUnfinished,  // {journal}: an earlier installation left its record; nothing was changed
 };
 
+// The text for the build's own platform (kPlatform from platform.h).
 std::string notice_text(Notice notice, int32_t language, const std::vector<std::string>& arguments = {});
+// The same for any platform's rules, so one host test checks every build's bytes.
+std::string notice_text(Platform platform, Notice notice, int32_t language,
+                        const std::vector<std::string>& arguments = {});
+
+// The UTF-8 source of a text as notice_text uses it for that platform and language (fallback
+// applied), with its arguments still marked {0}, {1}. For tests that check every text converts.
+const char* notice_source(Platform platform, Notice notice, int32_t language);
 
 }  // namespace trivelo

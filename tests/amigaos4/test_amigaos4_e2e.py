@@ -312,5 +312,33 @@ class CodeSets(Fixture):
                                   msg[10] if len(msg) > 10 else b"", b""])
 
 
+class FullDisk(Fixture):
+
+    def test_the_player_reads_what_happened_in_the_language_of_the_locale(self):
+        # The disk fills up while the new roster is written: title 15 over the installer's own text,
+        # in the locale's language and character set, screen 1 with the gauge at 10, the game as it was.
+        cases = (
+            ("french.language", 0, 4,
+             "Le disque qui contient le dossier du jeu est plein :\nWork:game/\nRien n'a été modifié. "
+             "Libérez de la place et réessayez.".encode("iso8859_1")),
+            ("polish.language", 8, 5,
+             "Dysk z folderem gry jest pełny:\nWork:game/\nNic nie zostało zmienione. "
+             "Zwolnij trochę miejsca i spróbuj ponownie.".encode("iso8859_2")),
+        )
+        before = e2e.tree_bytes(self.game)
+        for locale, language, code_set, body in cases:
+            with self.subTest(locale=locale):
+                msg = catalogue(self.addon, language)
+                run = self.run_program(["type Work:game", "press right", "close"], locale=locale, codeset=4,
+                                       fail=["write:Work:game/data/perso.dta.trivelo-new@10"])
+                self.assertEqual(run.returncode, 0, run.describe())
+                self.assertEqual([(r["title"], r["body"]) for r in run.of("requester")], [(msg[15], body)])
+                self.assertIn({"event": "charset", "object": b"requester", "value": code_set},
+                              run.of("charset"), run.describe())
+                self.assertEqual([e["value"] for e in run.of("gauge")][-1], 10)
+                self.assertEqual([s["number"] for s in run.of("screen")], [1])
+                self.assertEqual(e2e.tree_bytes(self.game), before)
+
+
 if __name__ == "__main__":
     e2e.main()

@@ -345,5 +345,30 @@ class StartUp(MorphosTest):
                 self.assertEqual(run.of("screen")[0]["frame"], messages[8])
 
 
+class FullDisk(MorphosTest):
+    def test_the_player_reads_what_happened_in_the_language_of_the_locale(self):
+        # The disk fills up while the new roster is written: title 15 over the installer's own text,
+        # in the locale's language and character set, screen 1 with the gauge at 10, the game as it was.
+        cases = (
+            (b"fran\xe7ais.language", 0,
+             ("Le disque qui contient le dossier du jeu est plein :\n" + GAME + "/\nRien n'a été modifié. "
+              "Libérez de la place et réessayez.").encode("iso8859_1")),
+            (b"polski.language", 8,
+             ("Dysk z folderem gry jest pełny:\n" + GAME + "/\nNic nie zostało zmienione. "
+              "Zwolnij trochę miejsca i spróbuj ponownie.").encode("iso8859_2")),
+        )
+        before = e2e.tree_bytes(self.fx.work)
+        for locale, language, body in cases:
+            with self.subTest(locale=locale):
+                m = self.fx.messages(language)
+                run = self.fx.run(["type " + GAME, "press right", "close"], locale=locale, codeset=4,
+                                  fail=["write:" + GAME + "/data/perso.dta.trivelo-new@10"])
+                self.assert_ended(run)
+                self.assertEqual([(r["title"], r["body"]) for r in run.of("requester")], [(m[15], body)])
+                self.assertEqual([e["value"] for e in run.of("gauge")][-1], 10)
+                self.assertEqual([s["number"] for s in run.of("screen")], [1])
+                self.assertEqual(e2e.tree_bytes(self.fx.work), before)
+
+
 if __name__ == "__main__":
     e2e.main()

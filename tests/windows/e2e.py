@@ -490,11 +490,12 @@ def run_scenarios(r):
             check(code == 0, "exit code %s after the picture failure (%s)" % (code, broken))
 
     def need_locales():
-        if not have_locale("fr_BE.UTF-8") or not have_locale("ru_RU.UTF-8"):
+        names = ("fr_BE", "ru_RU", "de_DE")
+        if not all(have_locale(name + ".UTF-8") for name in names):
             # The locales are generated when missing (this needs root).
-            for name in ("fr_BE", "ru_RU"):
+            for name in names:
                 subprocess.run(["localedef", "-i", name, "-f", "UTF-8", name + ".UTF-8"], check=False)
-        check(have_locale("fr_BE.UTF-8") and have_locale("ru_RU.UTF-8"), "the locales fr_BE.UTF-8 and ru_RU.UTF-8 are missing")
+        check(all(have_locale(name + ".UTF-8") for name in names), "the locales %s (UTF-8) are missing" % ", ".join(names))
 
     # The language comes from the locale: French for fr_BE, with its own title and Latin-1 texts.
     def french():
@@ -511,6 +512,48 @@ def run_scenarios(r):
             "close", "gone",
         ], locale="fr_BE.UTF-8", pauses={"french": r.screenshot("screen1_french")})
         check(code == 0, "exit code %s" % code)
+
+    # The game folder lies on a small disk that fills up during the installation: message 15 over
+    # the installer's own text in the player's language and code page, screen 1 again with the gauge
+    # at 10, and the game byte for byte as before. A small tmpfs is the disk (this needs root).
+    def full_disk():
+        need_locales()
+        texts = {
+            ("fr_BE.UTF-8", 0): "Le disque qui contient le dossier du jeu est plein :\n{0}\nRien n'a été modifié. "
+                                "Libérez de la place et réessayez.",
+            ("de_DE.UTF-8", 3): "Der Datenträger mit dem Spielordner ist voll:\n{0}\nEs wurde nichts verändert. "
+                                "Bitte geben Sie Speicherplatz frei und versuchen Sie es erneut.",
+        }
+        for (locale, language), text in texts.items():
+            run = r.fresh_copy("full_disk_" + locale[:2])
+            game = os.path.join(run, "game")
+            shutil.rmtree(game)
+            os.makedirs(game)
+            if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=2m", "tmpfs", game], capture_output=True).returncode != 0:
+                print("  skipped: a tmpfs cannot be mounted here (needs root)", flush=True)
+                return
+            try:
+                shutil.copytree(os.path.join(r.examples, "game"), game, dirs_exist_ok=True)
+                disk = os.statvfs(game)
+                used = (disk.f_blocks - disk.f_bfree) * disk.f_frsize
+                # Room for two more small files: the installation's first files fit, the rest does not.
+                subprocess.run(["mount", "-o", "remount,size=%d" % (used + 2 * 4096), game], check=True)
+                before = snapshot(game)
+                lang = Addon(os.path.join(r.examples, "addon"), language)
+                g = lambda n: escape(lang.msg(n))
+                body = text.replace("{0}", windows_path(game) + "\\").encode("cp1252")
+                code, _ = r.drive(run, [
+                    "window " + escape(lang.window_title()),
+                    "type " + escape(windows_path(game).encode()),
+                    "click " + g(3),
+                    "message " + g(15) + " || " + escape(body),
+                    "gauge 10", "static " + g(4), "enabled " + g(3) + " || 1",
+                    "close", "gone",
+                ], locale=locale)
+                check(code == 0, "exit code %s" % code)
+                check(snapshot(game) == before, "the full disk left the game folder changed (%s)" % locale)
+            finally:
+                subprocess.run(["umount", "-l", game], check=False)
 
     # Russian is not among the catalogue's languages: English.
     def russian():
@@ -533,6 +576,7 @@ def run_scenarios(r):
     r.scenario("picture_failures", picture_failures)
     r.scenario("french", french)
     r.scenario("russian", russian)
+    r.scenario("full_disk", full_disk)
 
 
 if __name__ == "__main__":

@@ -203,14 +203,22 @@ TEST(PngDecode, DamagedOrForeignDataIsRefused) {
 }
 
 TEST(PngDecode, HugeDimensionsAreRefusedBeforeAllocating) {
-  // A valid header announcing 100000 x 100000 pixels, and nothing else.
-  std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-  const uint8_t header[13] = {0, 1, 0x86, 0xA0, 0, 1, 0x86, 0xA0, 8, 6, 0, 0, 0};
-  file.insert(file.end(), header, header + 13);
-  const uint32_t crc = static_cast<uint32_t>(crc32(0, &file[12], 17));
-  for (int shift : {24, 16, 8, 0}) file.push_back(static_cast<uint8_t>(crc >> shift));
-  Pixels out;
-  EXPECT_FALSE(png_decode(file.data(), file.size(), out));
+  // Valid headers announcing more pixels than the shell accepts (a side above 8192, or more than
+  // 64 MB of decoded pixels), and nothing else.
+  const uint32_t sizes[][2] = {{100000, 100000}, {30000, 30000}, {8193, 1}, {8000, 8000}, {4097, 4096}};
+  for (const auto& size : sizes) {
+    std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (uint32_t side : {size[0], size[1]}) {
+      for (int shift : {24, 16, 8, 0}) file.push_back(static_cast<uint8_t>(side >> shift));
+    }
+    const uint8_t rest[5] = {8, 6, 0, 0, 0};
+    file.insert(file.end(), rest, rest + 5);
+    const uint32_t crc = static_cast<uint32_t>(crc32(0, &file[12], 17));
+    for (int shift : {24, 16, 8, 0}) file.push_back(static_cast<uint8_t>(crc >> shift));
+    Pixels out;
+    EXPECT_FALSE(png_decode(file.data(), file.size(), out)) << size[0] << " x " << size[1];
+    EXPECT_TRUE(out.bgra.empty()) << size[0] << " x " << size[1];
+  }
 }
 
 TEST(FolderBrowser, StartFolderAndResult) {

@@ -221,6 +221,66 @@ TEST(PngDecode, HugeDimensionsAreRefusedBeforeAllocating) {
   }
 }
 
+// A plain grey picture of the given size, as an 8-bit RGBA PNG.
+std::vector<uint8_t> encode_plain(int width, int height) {
+  std::vector<uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    ADD_FAILURE() << "encoding failed";
+    return {};
+  }
+  png_set_write_fn(png, &out, write_to_vector, flush_nothing);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<uint8_t> row(static_cast<size_t>(width) * 4, 0x80);
+  for (int y = 0; y < height; ++y) png_write_row(png, row.data());
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+// Reserves address space in blocks of `smallest` bytes and more until none of that size is left, so
+// that no larger allocation can succeed while small ones still find room; released on destruction.
+class AddressSpaceFiller {
+ public:
+  explicit AddressSpaceFiller(SIZE_T smallest) {
+    for (SIZE_T size = SIZE_T{1} << 30; size >= smallest; size /= 2) {
+      while (void* block = VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS)) reserved_.push_back(block);
+    }
+  }
+  ~AddressSpaceFiller() {
+    for (void* block : reserved_) VirtualFree(block, 0, MEM_RELEASE);
+  }
+  AddressSpaceFiller(const AddressSpaceFiller&) = delete;
+  AddressSpaceFiller& operator=(const AddressSpaceFiller&) = delete;
+
+ private:
+  std::vector<void*> reserved_;
+};
+
+TEST(PngDecode, OutOfMemoryIsAFailureNotAnException) {
+  // Only a 32-bit process has an address space small enough to use up in a few reservations.
+  if (sizeof(void*) != 4) GTEST_SKIP() << "needs a 32-bit process";
+  const std::vector<uint8_t> file = encode_plain(4096, 2048);  // 32 MB of pixels: within the limits
+  ASSERT_FALSE(file.empty());
+  bool decoded = true;
+  {
+    const AddressSpaceFiller filler(16u * 1024 * 1024);
+    Pixels out;
+    EXPECT_NO_THROW(decoded = png_decode(file.data(), file.size(), out));
+    EXPECT_TRUE(out.bgra.empty());
+  }
+  EXPECT_FALSE(decoded);
+  // With the address space back, the same file decodes: the failure above was the memory's.
+  Pixels out;
+  ASSERT_TRUE(png_decode(file.data(), file.size(), out));
+  EXPECT_EQ(out.width, 4096);
+  EXPECT_EQ(out.bgra.size(), 4096u * 2048 * 4);
+}
+
 TEST(FolderBrowser, StartFolderAndResult) {
   struct Case {
     const char* initial;

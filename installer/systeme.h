@@ -85,8 +85,8 @@ int64_t taille_fichier(const std::string& chemin);
 // Folder check on the Amiga family: a shared lock on the name can be obtained (file or drawer).
 bool verrou_possible(const std::string& chemin);
 
-// Whether the game is running: Windows looks for its window, AmigaOS 4 for its application,
-// MorphOS for its process. The game file path is only used by MorphOS.
+// Whether the game is running: Windows looks for its window (one of another process), AmigaOS 4
+// for its application, MorphOS for its process. The game file path is only used by MorphOS.
 bool jeu_en_cours(const std::string& fichier_jeu);
 
 }  // namespace trivelo::systeme

@@ -143,6 +143,18 @@ int64_t taille_fichier(const std::string& chemin) {
 
 bool verrou_possible(const std::string& chemin) { return existe(chemin); }
 
-bool jeu_en_cours(const std::string&) { return FindWindowA(nullptr, kGameWindowTitle) != nullptr; }
+bool jeu_en_cours(const std::string&) {
+  // Every top-level window with the game's title, as FindWindowA matches it, except this
+  // process's own: the installer's window carries that very title when message 1 is the game's
+  // name and no title line matches the language.
+  const DWORD self = GetCurrentProcessId();
+  HWND window = nullptr;
+  while ((window = FindWindowExA(nullptr, window, nullptr, kGameWindowTitle)) != nullptr) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != self) return true;
+  }
+  return false;
+}
 
 }  // namespace trivelo::systeme

@@ -20,6 +20,7 @@ sanitize_build() {
   ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || missing+=(libclang-rt-14-dev)
   for p in cmake python3; do command -v "$p" >/dev/null 2>&1 || missing+=("$p"); done
   [ -d /usr/src/googletest ] || missing+=(googletest)
+  [ -f /usr/include/png.h ] || missing+=(libpng-dev)
   if ((${#missing[@]})); then
     local sudo=""; [ "$(id -u)" -eq 0 ] || sudo=sudo
     DEBIAN_FRONTEND=noninteractive $sudo apt-get update -q >/dev/null &&

@@ -1,33 +1,11 @@
 #include "picture.h"
 
-#include <png.h>
-
-#include <csetjmp>
 #include <cstring>
+#include <new>
 
 namespace trivelo::win {
 
 namespace {
-
-// Larger pictures are refused rather than decoded: the installer only shows a logo and an icon.
-constexpr png_uint_32 kLargestSide = 8192;
-
-struct Reader {
-  const uint8_t* data;
-  size_t size;
-  size_t position;
-};
-
-void read_from_memory(png_structp png, png_bytep out, png_size_t length) {
-  Reader* reader = static_cast<Reader*>(png_get_io_ptr(png));
-  if (length > reader->size - reader->position) png_error(png, "truncated");
-  std::memcpy(out, reader->data + reader->position, length);
-  reader->position += length;
-}
-
-// A GUI program has no console: errors end the decoding silently, warnings are dropped.
-void quiet_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void quiet_warning(png_structp, png_const_charp) {}
 
 using AlphaBlendFunction = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int, BLENDFUNCTION);
 HMODULE g_msimg32 = nullptr;
@@ -50,57 +28,7 @@ HBITMAP dib_create(int width, int height, void** bits) {
 
 }  // namespace
 
-bool png_decode(const uint8_t* data, size_t size, Pixels& out) {
-  out = Pixels{};
-  if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
-
-  Reader reader{data, size, 0};
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    return false;
-  }
-  // Only trivially destructible locals live past this point: libpng leaves through longjmp.
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    out = Pixels{};
-    return false;
-  }
-  png_set_user_limits(png, kLargestSide, kLargestSide);
-  png_set_read_fn(png, &reader, read_from_memory);
-  png_read_info(png, info);
-
-  const png_uint_32 width = png_get_image_width(png, info);
-  const png_uint_32 height = png_get_image_height(png, info);
-  const int colour_type = png_get_color_type(png, info);
-  if (width == 0 || height == 0) png_error(png, "empty");
-
-  png_set_expand(png);  // palette to RGB, grey below 8 bits to 8, tRNS to an alpha channel
-  png_set_strip_16(png);
-  if ((colour_type & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
-  png_set_bgr(png);
-  if ((colour_type & PNG_COLOR_MASK_ALPHA) == 0 && !png_get_valid(png, info, PNG_INFO_tRNS)) {
-    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-  }
-  const int passes = png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4) png_error(png, "layout");
-
-  out.width = static_cast<int>(width);
-  out.height = static_cast<int>(height);
-  out.bgra.assign(static_cast<size_t>(width) * height * 4, 0);
-  for (int pass = 0; pass < passes; ++pass) {
-    for (png_uint_32 y = 0; y < height; ++y) {
-      png_read_row(png, out.bgra.data() + static_cast<size_t>(y) * width * 4, nullptr);
-    }
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  return true;
-}
-
-bool file_read(const char* name, std::vector<uint8_t>& bytes) {
+bool file_read(const char* name, std::vector<uint8_t>& bytes) noexcept {
   bytes.clear();
   HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
@@ -108,7 +36,13 @@ bool file_read(const char* name, std::vector<uint8_t>& bytes) {
   const DWORD size = GetFileSize(file, &high);
   bool ok = size != INVALID_FILE_SIZE && high == 0 && size <= 64u * 1024 * 1024;
   if (ok) {
-    bytes.resize(size);
+    try {
+      bytes.resize(size);
+    } catch (const std::bad_alloc&) {
+      ok = false;
+    }
+  }
+  if (ok) {
     DWORD done = 0;
     ok = size == 0 || (ReadFile(file, bytes.data(), size, &done, nullptr) && done == size);
   }
@@ -122,12 +56,19 @@ Picture::~Picture() {
   if (opaque_) DeleteObject(opaque_);
 }
 
-std::unique_ptr<Picture> Picture::load(const char* file_name) {
-  std::vector<uint8_t> bytes;
-  if (!file_read(file_name, bytes)) return nullptr;
-  Pixels pixels;
-  if (!png_decode(bytes.data(), bytes.size(), pixels)) return nullptr;
-  return from_pixels(pixels);
+std::unique_ptr<Picture> Picture::load(const char* file_name) noexcept {
+  // A picture that does not fit in memory is a picture that cannot be loaded: the caller shows
+  // its start-up failure instead of the program ending on an exception.
+  try {
+    std::vector<uint8_t> bytes;
+    if (!file_read(file_name, bytes)) return nullptr;
+    Pixels pixels;
+    if (!png_decode(bytes.data(), bytes.size(), pixels)) return nullptr;
+    bytes = std::vector<uint8_t>();  // the file is no longer needed while the bitmaps are made
+    return from_pixels(pixels);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 std::unique_ptr<Picture> Picture::from_pixels(const Pixels& pixels) {

@@ -10,23 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "png_decode.h"
+
 namespace trivelo::win {
 
-// Decoded pixels, top row first, 4 bytes per pixel in the order blue, green, red, alpha, alpha not
-// premultiplied.
-struct Pixels {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> bgra;
-};
-
-// Decodes a PNG held in memory: palette, grey and transparency expanded, 16-bit samples stripped,
-// interlaced files handled, rows read one by one. False when the data is not a PNG libpng accepts,
-// or when the picture is empty or too large.
-bool png_decode(const uint8_t* data, size_t size, Pixels& out);
-
-// Reads a whole file (CreateFileA, GetFileSize, ReadFile). False when it cannot be read.
-bool file_read(const char* name, std::vector<uint8_t>& bytes);
+// Reads a whole file (CreateFileA, GetFileSize, ReadFile). False when it cannot be read or memory
+// runs out.
+bool file_read(const char* name, std::vector<uint8_t>& bytes) noexcept;
 
 class Picture {
  public:
@@ -34,8 +24,9 @@ class Picture {
   Picture(const Picture&) = delete;
   Picture& operator=(const Picture&) = delete;
 
-  // Reads and decodes a PNG file; nothing when the file is missing or undecodable.
-  static std::unique_ptr<Picture> load(const char* file_name);
+  // Reads and decodes a PNG file; nothing when the file is missing, undecodable or too large, or when
+  // memory runs out. Never throws.
+  static std::unique_ptr<Picture> load(const char* file_name) noexcept;
   static std::unique_ptr<Picture> from_pixels(const Pixels& pixels);
 
   int width() const { return width_; }

@@ -18,6 +18,7 @@ import struct
 import subprocess
 import sys
 import time
+import zlib
 
 SCREEN1_CONTROLS = 13  # logo, panel, 3 information lines, label, field, browse, frame, row, 2 buttons, gauge
 SCREEN2_CONTROLS = 8   # logo, panel, done line, frame, row, 2 buttons, gauge
@@ -232,6 +233,38 @@ class Runner:
 
 def read_lines_from_bytes(data):
     return data.replace(b"\r\n", b"\n").replace(b"\r", b"\n").split(b"\n")[:-1] if data else []
+
+
+def png_header(width, height):
+    """The start of a PNG declaring WIDTH x HEIGHT pixels (RGBA, 8 bits a sample), and its end."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"\0" * 4096)) + \
+        chunk(b"IEND", b"")
+
+
+def first_line_of(addon, name, language):
+    """Index of the first line of a text file of the add-on that is in the given language."""
+    for n, line in enumerate(read_lines(os.path.join(addon, "texte", name))):
+        if field_number(line[0:2]) == language:
+            return n
+    return -1
+
+
+def rewrite_lines(path, change):
+    """Rewrites a text file line by line, keeping its line ends; CHANGE(index, line) gives the new
+    line, or None to drop it."""
+    with open(path, "rb") as f:
+        data = f.read()
+    out = []
+    for n, line in enumerate(data.splitlines(keepends=True)):
+        text = line.rstrip(b"\r\n")
+        new = change(n, text)
+        if new is not None:
+            out.append(new + line[len(text):])
+    with open(path, "wb") as f:
+        f.write(b"".join(out))
 
 
 def check(condition, message):
@@ -474,13 +507,17 @@ def run_scenarios(r):
         check(code == 0, "exit code %s" % code)
         check_installed(run, before, addon_roster)
 
-    # Both pictures are needed: a missing or undecodable one ends the program after a message box.
+    # Both pictures are needed: a missing, undecodable or oversized one ends the program after a
+    # message box, with exit code 0.
     def picture_failures():
         body = (b"[Trivelo Zelto / Add-on install] Can't add logo image "
                 b"(data\\install.png ou data\\file_select.png)!")
         box = "message " + escape(b"[Trivelo Zelto / Add-on install]") + " || " + escape(body)
-        for broken, damage in (("file_select.png", None), ("install.png", b"\x89PNG\r\n\x1a\nnot really")):
-            run = r.fresh_copy("picture_" + broken.split(".")[0])
+        cases = (("missing", "file_select.png", None),
+                 ("damaged", "install.png", b"\x89PNG\r\n\x1a\nnot really"),
+                 ("huge", "install.png", png_header(30000, 30000)))
+        for label, broken, damage in cases:
+            run = r.fresh_copy("picture_" + label)
             path = os.path.join(run, "addon", "data", broken)
             os.remove(path)
             if damage is not None:
@@ -488,6 +525,30 @@ def run_scenarios(r):
                     f.write(damage)
             code, _ = r.drive(run, [box, "sleep 500"])
             check(code == 0, "exit code %s after the picture failure (%s)" % (code, broken))
+
+    # The installer's own window bears the game's title when message 1 is the game's name and no
+    # title line is in the user's language: that window is not a running game.
+    def own_title():
+        run = r.fresh_copy("own_title")
+        addon = os.path.join(run, "addon")
+        game = os.path.join(run, "game")
+        first_english = first_line_of(addon, "trivelo_extension.msg", 1)
+        rewrite_lines(os.path.join(addon, "texte", "trivelo_extension.msg"),
+                      lambda n, line: b"01    013Trivelo Zelto" if n == first_english else line)
+        rewrite_lines(os.path.join(addon, "texte", "trivelo_avatars.msg"),
+                      lambda n, line: None if field_number(line[0:2]) == 1 else line)
+        titles_before = read_lines(os.path.join(game, "texte", "trivelo_lst_ext.txt"))
+        code, _ = r.drive(run, [
+            "window Trivelo Zelto",
+            "type " + escape(windows_path(game).encode()),
+            "click " + t(3),
+            "static " + t(11), "gauge 100",
+            "click " + t(12),
+            "gone",
+        ])
+        check(code == 0, "exit code %s" % code)
+        titles = read_lines(os.path.join(game, "texte", "trivelo_lst_ext.txt"))
+        check(len(titles) == len(titles_before) + 1, "the installation did not register the add-on's title")
 
     def need_locales():
         names = ("fr_BE", "ru_RU", "de_DE")
@@ -574,6 +635,7 @@ def run_scenarios(r):
     r.scenario("refused", refused)
     r.scenario("running_game", running_game)
     r.scenario("picture_failures", picture_failures)
+    r.scenario("own_title", own_title)
     r.scenario("french", french)
     r.scenario("russian", russian)
     r.scenario("full_disk", full_disk)

@@ -203,14 +203,82 @@ TEST(PngDecode, DamagedOrForeignDataIsRefused) {
 }
 
 TEST(PngDecode, HugeDimensionsAreRefusedBeforeAllocating) {
-  // A valid header announcing 100000 x 100000 pixels, and nothing else.
-  std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-  const uint8_t header[13] = {0, 1, 0x86, 0xA0, 0, 1, 0x86, 0xA0, 8, 6, 0, 0, 0};
-  file.insert(file.end(), header, header + 13);
-  const uint32_t crc = static_cast<uint32_t>(crc32(0, &file[12], 17));
-  for (int shift : {24, 16, 8, 0}) file.push_back(static_cast<uint8_t>(crc >> shift));
+  // Valid headers announcing more pixels than the shell accepts (a side above 8192, or more than
+  // 64 MB of decoded pixels), and nothing else.
+  const uint32_t sizes[][2] = {{100000, 100000}, {30000, 30000}, {8193, 1}, {8000, 8000}, {4097, 4096}};
+  for (const auto& size : sizes) {
+    std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (uint32_t side : {size[0], size[1]}) {
+      for (int shift : {24, 16, 8, 0}) file.push_back(static_cast<uint8_t>(side >> shift));
+    }
+    const uint8_t rest[5] = {8, 6, 0, 0, 0};
+    file.insert(file.end(), rest, rest + 5);
+    const uint32_t crc = static_cast<uint32_t>(crc32(0, &file[12], 17));
+    for (int shift : {24, 16, 8, 0}) file.push_back(static_cast<uint8_t>(crc >> shift));
+    Pixels out;
+    EXPECT_FALSE(png_decode(file.data(), file.size(), out)) << size[0] << " x " << size[1];
+    EXPECT_TRUE(out.bgra.empty()) << size[0] << " x " << size[1];
+  }
+}
+
+// A plain grey picture of the given size, as an 8-bit RGBA PNG.
+std::vector<uint8_t> encode_plain(int width, int height) {
+  std::vector<uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    ADD_FAILURE() << "encoding failed";
+    return {};
+  }
+  png_set_write_fn(png, &out, write_to_vector, flush_nothing);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<uint8_t> row(static_cast<size_t>(width) * 4, 0x80);
+  for (int y = 0; y < height; ++y) png_write_row(png, row.data());
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+// Reserves address space in blocks of `smallest` bytes and more until none of that size is left, so
+// that no larger allocation can succeed while small ones still find room; released on destruction.
+class AddressSpaceFiller {
+ public:
+  explicit AddressSpaceFiller(SIZE_T smallest) {
+    for (SIZE_T size = SIZE_T{1} << 30; size >= smallest; size /= 2) {
+      while (void* block = VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS)) reserved_.push_back(block);
+    }
+  }
+  ~AddressSpaceFiller() {
+    for (void* block : reserved_) VirtualFree(block, 0, MEM_RELEASE);
+  }
+  AddressSpaceFiller(const AddressSpaceFiller&) = delete;
+  AddressSpaceFiller& operator=(const AddressSpaceFiller&) = delete;
+
+ private:
+  std::vector<void*> reserved_;
+};
+
+TEST(PngDecode, OutOfMemoryIsAFailureNotAnException) {
+  // Only a 32-bit process has an address space small enough to use up in a few reservations.
+  if (sizeof(void*) != 4) GTEST_SKIP() << "needs a 32-bit process";
+  const std::vector<uint8_t> file = encode_plain(4096, 2048);  // 32 MB of pixels: within the limits
+  ASSERT_FALSE(file.empty());
+  bool decoded = true;
+  {
+    const AddressSpaceFiller filler(16u * 1024 * 1024);
+    Pixels out;
+    EXPECT_NO_THROW(decoded = png_decode(file.data(), file.size(), out));
+    EXPECT_TRUE(out.bgra.empty());
+  }
+  EXPECT_FALSE(decoded);
+  // With the address space back, the same file decodes: the failure above was the memory's.
   Pixels out;
-  EXPECT_FALSE(png_decode(file.data(), file.size(), out));
+  ASSERT_TRUE(png_decode(file.data(), file.size(), out));
+  EXPECT_EQ(out.width, 4096);
+  EXPECT_EQ(out.bgra.size(), 4096u * 2048 * 4);
 }
 
 TEST(FolderBrowser, StartFolderAndResult) {

@@ -27,6 +27,7 @@ class Attempt {
       : catalogue_(catalogue), language_(language), front_end_(front_end) {}
 
   InstallReport run(const std::string& game_folder, const std::string& title) {
+    folder_ = game_folder;
     std::string prefix = game_folder;
     cheminterminer(prefix);
     // An earlier installation that was interrupted is finished or undone before anything else.
@@ -90,16 +91,17 @@ class Attempt {
     std::vector<std::string> arguments;
   };
 
-  // What the player is told about a file that could not be read or written.
-  static Shown fault_notice(const FileFault& fault, const std::string& game_prefix) {
+  // What the player is told about a file that could not be read or written; the game folder is
+  // named as the player gave it.
+  Shown fault_notice(const FileFault& fault, const std::string& game_prefix) const {
     if (fault.reading) return {Notice::FileNotRead, {fault.file}};
     switch (fault.error) {
       case systeme::FileError::Denied:
-        if (kPlatform == Platform::Windows && !systeme::runs_elevated()) return {Notice::FolderNeedsAdmin, {game_prefix}};
-        return {Notice::FolderNotWritable, {game_prefix}};
+        if (kPlatform == Platform::Windows && !systeme::runs_elevated()) return {Notice::FolderNeedsAdmin, {folder_}};
+        return {Notice::FolderNotWritable, {folder_}};
       case systeme::FileError::DiskFull:
         // The game's disk, or that of the work area when a work file filled it.
-        return {Notice::DiskFull, {fault.file.compare(0, game_prefix.size(), game_prefix) == 0 ? game_prefix : fault.file}};
+        return {Notice::DiskFull, {fault.file.compare(0, game_prefix.size(), game_prefix) == 0 ? folder_ : fault.file}};
       case systeme::FileError::NotFound:
       case systeme::FileError::Other: break;
     }
@@ -127,6 +129,7 @@ class Attempt {
   const Liste& catalogue_;
   const int32_t language_;
   FrontEnd& front_end_;
+  std::string folder_;
   InstallReport report_;
 };
 

@@ -319,10 +319,10 @@ class FullDisk(Fixture):
         # in the locale's language and character set, screen 1 with the gauge at 10, the game as it was.
         cases = (
             ("french.language", 0, 4,
-             "Le disque qui contient le dossier du jeu est plein :\nWork:game/\nRien n'a été modifié. "
+             "Le disque qui contient le dossier du jeu est plein :\nWork:game\nRien n'a été modifié. "
              "Libérez de la place et réessayez.".encode("iso8859_1")),
             ("polish.language", 8, 5,
-             "Dysk z folderem gry jest pełny:\nWork:game/\nNic nie zostało zmienione. "
+             "Dysk z folderem gry jest pełny:\nWork:game\nNic nie zostało zmienione. "
              "Zwolnij trochę miejsca i spróbuj ponownie.".encode("iso8859_2")),
         )
         before = e2e.tree_bytes(self.game)

@@ -521,8 +521,7 @@ TEST_F(Install, FullDiskDuringTheCopiesRollsEverythingBack) {
   attempt(box.game_folder());
   setrlimit(RLIMIT_FSIZE, &old);
   expect_untouched(MessageKind::InstallFailed);
-  std::string prefix = box.game_folder();
-  EXPECT_EQ(fe.messages()[0].body, notice_text(Notice::DiskFull, 1, {cheminterminer(prefix)}));
+  EXPECT_EQ(fe.messages()[0].body, notice_text(Notice::DiskFull, 1, {box.game_folder()}));
   // The copies had started: the gauge went past 30, and is back at 10 with screen 1.
   const std::vector<int> gauges = fe.gauges();
   EXPECT_GT(*std::max_element(gauges.begin(), gauges.end()), 30);
@@ -542,13 +541,13 @@ TEST(InstallTable, InjectedFailuresLeaveTheGameAsItWas) {
     Notice notice;
     std::vector<std::string> arguments;
   } cases[] = {
-      {"write:" + list + ".trivelo-new@5", Notice::DiskFull, {game}},
+      {"write:" + list + ".trivelo-new@5", Notice::DiskFull, {"Work:game"}},
       {"open:" + list, Notice::FileNotRead, {list}},
-      {"write:" + roster + ".trivelo-new@100", Notice::DiskFull, {game}},
-      {"write:" + image + ".trivelo-new@3", Notice::DiskFull, {game}},
+      {"write:" + roster + ".trivelo-new@100", Notice::DiskFull, {"Work:game"}},
+      {"write:" + image + ".trivelo-new@3", Notice::DiskFull, {"Work:game"}},
       {"open:" + image + ".trivelo-new", Notice::FileNotWritten, {image}},
       {"write:" + work + "@100", Notice::FileNotWritten, {work}},
-      {"write:" + game + "trivelo.trivelo-journal@10", Notice::DiskFull, {game}},
+      {"write:" + game + "trivelo.trivelo-journal@10", Notice::DiskFull, {"Work:game"}},
       // The commit: a rename that fails undoes the renames made before it.
       {"rename:" + replaced, Notice::FileNotWritten, {replaced}},
       {"rename:" + game + "data/mini15.png.trivelo-new", Notice::FileNotWritten, {game + "data/mini15.png"}},

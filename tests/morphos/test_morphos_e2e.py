@@ -351,10 +351,10 @@ class FullDisk(MorphosTest):
         # in the locale's language and character set, screen 1 with the gauge at 10, the game as it was.
         cases = (
             (b"fran\xe7ais.language", 0,
-             ("Le disque qui contient le dossier du jeu est plein :\n" + GAME + "/\nRien n'a été modifié. "
+             ("Le disque qui contient le dossier du jeu est plein :\n" + GAME + "\nRien n'a été modifié. "
               "Libérez de la place et réessayez.").encode("iso8859_1")),
             (b"polski.language", 8,
-             ("Dysk z folderem gry jest pełny:\n" + GAME + "/\nNic nie zostało zmienione. "
+             ("Dysk z folderem gry jest pełny:\n" + GAME + "\nNic nie zostało zmienione. "
               "Zwolnij trochę miejsca i spróbuj ponownie.").encode("iso8859_2")),
         )
         before = e2e.tree_bytes(self.fx.work)

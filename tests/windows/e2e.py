@@ -602,7 +602,7 @@ def run_scenarios(r):
                 before = snapshot(game)
                 lang = Addon(os.path.join(r.examples, "addon"), language)
                 g = lambda n: escape(lang.msg(n))
-                body = text.replace("{0}", windows_path(game) + "\\").encode("cp1252")
+                body = text.replace("{0}", windows_path(game)).encode("cp1252")
                 code, _ = r.drive(run, [
                     "window " + escape(lang.window_title()),
                     "type " + escape(windows_path(game).encode()),

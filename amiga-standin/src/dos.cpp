@@ -4,6 +4,7 @@
 #include <proto/exec.h>
 #include <standin/standin.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -444,7 +445,7 @@ struct FolderIndex {
     struct timespec mtime = {};
     dev_t device = 0;
     ino_t inode = 0;
-    std::unordered_map<std::string, std::string> names; // folded name -> name as stored
+    std::unordered_map<std::string, std::vector<std::string>> names; // folded name -> names as stored
 };
 
 std::unordered_map<std::string, FolderIndex> &folder_indexes()
@@ -492,12 +493,23 @@ const FolderIndex *folder_index(const fs::path &dir)
 #endif
         const std::string entry(e->d_name);
         if (entry != "." && entry != "..")
-            now.names.emplace(fold(entry), entry); // the first of names that differ in case only
+            now.names[fold(entry)].push_back(entry); // names that differ in case only, in the order read
     }
     closedir(d);
     FolderIndex &slot = indexes[dir.string()];
     slot = std::move(now);
     return &slot;
+}
+
+// Before the stand-in itself changes a folder: an index that is no longer current (the folder was
+// changed on the host meanwhile) is dropped, so that the change is not applied to a stale one.
+void folder_will_change(const fs::path &dir)
+{
+    auto &indexes = folder_indexes();
+    auto it = indexes.find(dir.string());
+    FolderIndex now;
+    if (it != indexes.end() && (!folder_stamp(dir, now) || !same_stamp(it->second, now)))
+        indexes.erase(it);
 }
 
 // After the stand-in itself added or removed `name` in a folder: an index that was current before
@@ -514,31 +526,27 @@ void folder_changed(const fs::path &dir, const std::string &name, bool present)
         return;
     }
     FolderIndex &index = it->second;
-    const std::string key = fold(name);
-    if (present) {
-        index.names.emplace(key, name);
-    } else {
-        auto entry = index.names.find(key);
-        if (entry != index.names.end() && entry->second == name) {
-            // Another stored name of the same folded form may remain: read the folder again then.
-            index.names.erase(entry);
-            std::error_code ec;
-            for (fs::directory_iterator d(dir, ec), end; !ec && d != end; d.increment(ec)) {
-                const std::string other = d->path().filename().string();
-                if (fold(other) == key) {
-                    index.names.emplace(key, other);
-                    break;
-                }
-            }
-        }
-    }
+    std::vector<std::string> &stored = index.names[fold(name)];
+    auto entry = std::find(stored.begin(), stored.end(), name);
+    if (present && entry == stored.end())
+        stored.push_back(name);
+    else if (!present && entry != stored.end())
+        stored.erase(entry);
+    if (stored.empty())
+        index.names.erase(fold(name));
     index.mtime = now.mtime;
     index.device = now.device;
     index.inode = now.inode;
 }
 #else
+void folder_will_change(const fs::path &) {}
 void folder_changed(const fs::path &, const std::string &, bool) {}
 #endif
+
+void folder_will_change(const fs::path &host, bool)
+{
+    folder_will_change(host.parent_path());
+}
 
 void folder_changed(const fs::path &host, bool present)
 {
@@ -561,9 +569,9 @@ bool find_entry(const fs::path &dir, const std::string &name, std::string &actua
     if (index == nullptr)
         return false;
     auto it = index->names.find(fold(name));
-    if (it == index->names.end())
+    if (it == index->names.end() || it->second.empty())
         return false;
-    actual = it->second;
+    actual = it->second.front();
     return true;
 #else
     bool found = false;
@@ -880,6 +888,8 @@ BPTR Open(CONST_STRPTR name, LONG accessMode)
         return 0;
     }
     errno = 0;
+    if (!r.exists)
+        folder_will_change(host, true);
     std::FILE *f = std::fopen(host.string().c_str(), fmode);
     if (!f) {
         set_err(errno ? errno_to_dos(errno) : ERROR_OBJECT_IN_USE);
@@ -1274,6 +1284,7 @@ BPTR CreateDir(CONST_STRPTR name)
         return 0;
     }
     std::error_code ec;
+    folder_will_change(r.place.host(), true);
     if (!fs::create_directory(r.place.host(), ec) || ec) {
         set_err(ec ? ec_to_dos(ec) : ERROR_OBJECT_EXISTS);
         return 0;
@@ -1310,6 +1321,7 @@ LONG DeleteFile(CONST_STRPTR name)
         set_err(ERROR_DIRECTORY_NOT_EMPTY);
         return DOSFALSE;
     }
+    folder_will_change(host, false);
     if (!fs::remove(host, ec) || ec) {
         set_err(ec ? ec_to_dos(ec) : ERROR_OBJECT_NOT_FOUND);
         return DOSFALSE;
@@ -1352,6 +1364,8 @@ LONG Rename(CONST_STRPTR oldName, CONST_STRPTR newName)
         return DOSFALSE;
     }
     std::error_code ec;
+    folder_will_change(from.place.host(), false);
+    folder_will_change(to.place.host(), true);
     fs::rename(from.place.host(), to.place.host(), ec);
     if (ec) {
         set_err(ec_to_dos(ec));
@@ -1374,9 +1388,11 @@ LONG Rename(CONST_STRPTR oldName, CONST_STRPTR newName)
             move(f.second->place);
     const std::string old_key = from.place.key(), new_key = to.place.key();
     std::map<std::string, Attributes> moved;
-    for (auto it = attributes().begin(); it != attributes().end();) {
+    // The keys that begin with the old key follow each other in the map's order.
+    for (auto it = attributes().lower_bound(old_key);
+         it != attributes().end() && it->first.compare(0, old_key.size(), old_key) == 0;) {
         const std::string &k = it->first;
-        if (k == old_key || (k.size() > old_key.size() && k.compare(0, old_key.size(), old_key) == 0 && k[old_key.size()] == '/')) {
+        if (k == old_key || (k.size() > old_key.size() && k[old_key.size()] == '/')) {
             moved[new_key + k.substr(old_key.size())] = it->second;
             it = attributes().erase(it);
         } else {

@@ -20,7 +20,6 @@ class Amigaos4CallsDeathTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        ::testing::FLAGS_gtest_death_test_style = "threadsafe";
         standin::reset();
         LocaleBase = nullptr;
         ILocale = nullptr;

@@ -24,7 +24,6 @@ class MorphosCallsDeathTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        ::testing::FLAGS_gtest_death_test_style = "threadsafe";
         standin::reset();
         LocaleBase = nullptr;
         AslBase = nullptr;

@@ -43,7 +43,7 @@ struct Library* IntuitionBase = NULL;
 struct IntuitionIFace* IIntuition = NULL;
 struct Library* WindowBase = NULL;
 struct WindowIFace* IWindow = NULL;
-struct GfxBase* GfxBase = NULL;
+struct Library* GfxBase = NULL;
 struct GraphicsIFace* IGraphics = NULL;
 struct Library* P96Base = NULL;
 struct P96IFace* IP96 = NULL;
@@ -96,7 +96,7 @@ enum {
 LibraryUse libraries[kLibraryCount] = {
     {"intuition.library", 0, &IntuitionBase, "main", 1, (struct Interface**)&IIntuition},
     {"window.class", 0, &WindowBase, "main", 1, (struct Interface**)&IWindow},
-    {"graphics.library", 0, (struct Library**)&GfxBase, "main", 1, (struct Interface**)&IGraphics},
+    {"graphics.library", 0, &GfxBase, "main", 1, (struct Interface**)&IGraphics},
     {"Picasso96API.library", 0, &P96Base, "main", 1, (struct Interface**)&IP96},
     {"gadgets/layout.gadget", 0, &LayoutBase, "main", 1, (struct Interface**)&ILayout},
     {"gadgets/button.gadget", 0, &ButtonBase, "main", 1, (struct Interface**)&IButton},
@@ -128,7 +128,7 @@ const int kCloseOrder[kLibraryCount] = {
 };
 
 bool open_libraries() {
-  for (LibraryUse& use : libraries) *use.base = OpenLibrary(use.name, use.version);
+  for (LibraryUse& use : libraries) *use.base = IExec->OpenLibrary(use.name, use.version);
   bool all = true;
   for (const LibraryUse& use : libraries) all = all && *use.base != NULL;
   return all;
@@ -137,7 +137,7 @@ bool open_libraries() {
 bool obtain_interfaces() {
   for (int i : kInterfaceOrder) {
     LibraryUse& use = libraries[i];
-    *use.interface = *use.base ? GetInterface(*use.base, use.interface_name, use.interface_version, NULL) : NULL;
+    *use.interface = *use.base ? IExec->GetInterface(*use.base, use.interface_name, use.interface_version, NULL) : NULL;
   }
   bool all = true;
   for (const LibraryUse& use : libraries) all = all && *use.interface != NULL;
@@ -147,7 +147,7 @@ bool obtain_interfaces() {
 void drop_interfaces() {
   for (int i : kDropOrder) {
     LibraryUse& use = libraries[i];
-    if (*use.interface) DropInterface(*use.interface);
+    if (*use.interface) IExec->DropInterface(*use.interface);
     *use.interface = NULL;
   }
 }
@@ -155,7 +155,7 @@ void drop_interfaces() {
 void close_libraries() {
   for (int i : kCloseOrder) {
     LibraryUse& use = libraries[i];
-    if (*use.base) CloseLibrary(*use.base);
+    if (*use.base) IExec->CloseLibrary(*use.base);
     *use.base = NULL;
   }
 }
@@ -167,7 +167,7 @@ bool handle_input(Object* window_object, trivelo::Flow& flow) {
   bool quit = false;
   ULONG result;
   UWORD code = 0;
-  while ((result = IDoMethod(window_object, WM_HANDLEINPUT, &code)) != WMHI_LASTMSG) {
+  while ((result = IIntuition->IDoMethod(window_object, WM_HANDLEINPUT, (ULONG)&code)) != WMHI_LASTMSG) {
     if (quit) continue;
     switch (result & WMHI_CLASSMASK) {
       case WMHI_CLOSEWINDOW:
@@ -195,7 +195,7 @@ bool handle_input(Object* window_object, trivelo::Flow& flow) {
 }  // namespace
 
 int main(void) {
-  STRPTR window_title = (STRPTR)AllocVec(trivelo::kTitleBufferSize, MEMF_ANY | MEMF_CLEAR);
+  STRPTR window_title = (STRPTR)IExec->AllocVec(trivelo::kTitleBufferSize, MEMF_ANY | MEMF_CLEAR);
   if (!window_title) return 0;
 
   // Every library is opened before any is tested; the interfaces are obtained only when all
@@ -209,7 +209,7 @@ int main(void) {
   if (!ready) {
     drop_interfaces();
     close_libraries();
-    FreeVec(window_title);
+    IExec->FreeVec(window_title);
     return 0;
   }
 
@@ -219,83 +219,83 @@ int main(void) {
     drop_interfaces();
     close_libraries();
     printf("[LexivoZelto] %s\n", workspace_error.c_str());
-    FreeVec(window_title);
+    IExec->FreeVec(window_title);
     return 1;
   }
 
   trivelo::Flow flow;
   flow.prepare();
 
-  struct Screen* screen = LockPubScreen("Workbench");
+  struct Screen* screen = IIntuition->LockPubScreen("Workbench");
   if (screen) {
     // The logo is the add-on's picture; without it the logo control simply has no face.
-    Object* logo_image = NewObject(BITMAP_GetClass(), NULL,
-                                   BITMAP_SourceFile, "data/install.png",
+    Object* logo_image = IIntuition->NewObject(IBitMap->BITMAP_GetClass(), NULL,
+                                   BITMAP_SourceFile, (ULONG)"data/install.png",
                                    BITMAP_OffsetX, 0,
                                    BITMAP_OffsetY, 0,
-                                   BITMAP_Screen, screen,
+                                   BITMAP_Screen, (ULONG)screen,
                                    TAG_DONE);
-    Object* logo_control = NewObject(NULL, "button.gadget",
+    Object* logo_control = IIntuition->NewObject(NULL, "button.gadget",
                                      GA_ID, 0,
                                      GA_ReadOnly, TRUE,
-                                     GA_Image, logo_image,
+                                     GA_Image, (ULONG)logo_image,
                                      TAG_DONE);
-    Object* root_layout = NewObject(LAYOUT_GetClass(), NULL,
+    Object* root_layout = IIntuition->NewObject(ILayout->LAYOUT_GetClass(), NULL,
                                     LAYOUT_Orientation, LAYOUT_ORIENT_VERT,
-                                    LAYOUT_CharSet, flow.code_set(),
-                                    LAYOUT_AddChild, logo_control,
+                                    LAYOUT_CharSet, (ULONG)flow.code_set(),
+                                    LAYOUT_AddChild, (ULONG)logo_control,
                                     TAG_DONE);
     if (root_layout) {
       std::strncpy(window_title, flow.window_title().c_str(), trivelo::kTitleBufferSize - 1);
       window_title[trivelo::kTitleBufferSize - 1] = '\0';
 
-      Object* window_object = NewObject(WINDOW_GetClass(), NULL,
+      Object* window_object = IIntuition->NewObject(IWindow->WINDOW_GetClass(), NULL,
                                         WINDOW_Position, WPOS_CENTERSCREEN,
-                                        WINDOW_CharSet, flow.code_set(),
+                                        WINDOW_CharSet, (ULONG)flow.code_set(),
                                         WA_CloseGadget, TRUE,
                                         WA_SizeGadget, FALSE,
                                         WA_DepthGadget, TRUE,
                                         WA_DragBar, TRUE,
-                                        WA_Title, window_title,
+                                        WA_Title, (ULONG)window_title,
                                         WA_Activate, TRUE,
-                                        WINDOW_Layout, root_layout,
+                                        WINDOW_Layout, (ULONG)root_layout,
                                         TAG_DONE);
       if (window_object) {
-        struct Window* window = (struct Window*)IDoMethod(window_object, WM_OPEN);
+        struct Window* window = (struct Window*)IIntuition->IDoMethod(window_object, WM_OPEN);
         if (window) {
           ReactionShell shell(window_object, window, root_layout, flow.code_set());
           flow.begin(shell);
 
           ULONG signals = 0;
-          GetAttr(WINDOW_SigMask, window_object, &signals);
+          IIntuition->GetAttr(WINDOW_SigMask, window_object, &signals);
           bool quit = false;
           while (!quit) {
-            Wait(signals);
+            IExec->Wait(signals);
             quit = handle_input(window_object, flow);
           }
-          DisposeObject(window_object);
-          DisposeObject(logo_image);
+          IIntuition->DisposeObject(window_object);
+          IIntuition->DisposeObject(logo_image);
           shell.window_disposed();
         } else {
-          DisposeObject(window_object);
-          DisposeObject(logo_image);
+          IIntuition->DisposeObject(window_object);
+          IIntuition->DisposeObject(logo_image);
         }
       } else {
         // No window took the root layout: it is still ours to dispose, with the logo control.
-        DisposeObject(root_layout);
-        DisposeObject(logo_image);
+        IIntuition->DisposeObject(root_layout);
+        IIntuition->DisposeObject(logo_image);
       }
     } else {
       // The layout disposed the logo control it was given.
-      DisposeObject(logo_image);
+      IIntuition->DisposeObject(logo_image);
     }
-    UnlockPubScreen(NULL, screen);
+    IIntuition->UnlockPubScreen(NULL, screen);
   }
 
   flow.finish();
   trivelo::temporairesupprimer(trivelo::kNomProgramme, workspace);
   drop_interfaces();
   close_libraries();
-  FreeVec(window_title);
+  IExec->FreeVec(window_title);
   return 0;
 }

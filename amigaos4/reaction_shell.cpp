@@ -44,7 +44,7 @@ ReactionShell::~ReactionShell() { window_disposed(); }
 void ReactionShell::window_disposed() {
   content_ = buttons_ = path_field_ = gauge_ = nullptr;
   if (glyph_) {
-    DisposeObject(glyph_);
+    IIntuition->DisposeObject(glyph_);
     glyph_ = nullptr;
   }
 }
@@ -61,23 +61,23 @@ void ReactionShell::show_screen(int screen, const Liste& catalogue) {
 // Removing a group from the root layout disposes it with its members; the logo control stays.
 void ReactionShell::remove_screen() {
   if (!content_ && !buttons_) return;
-  if (content_) IDoMethod(root_layout_, LM_REMOVECHILD, window_, content_);
-  if (buttons_) IDoMethod(root_layout_, LM_REMOVECHILD, window_, buttons_);
-  IDoMethod(window_object_, WM_RETHINK);
+  if (content_) IIntuition->IDoMethod(root_layout_, LM_REMOVECHILD, (ULONG)window_, (ULONG)content_);
+  if (buttons_) IIntuition->IDoMethod(root_layout_, LM_REMOVECHILD, (ULONG)window_, (ULONG)buttons_);
+  IIntuition->IDoMethod(window_object_, WM_RETHINK);
   content_ = buttons_ = path_field_ = gauge_ = nullptr;
   if (glyph_) {
-    DisposeObject(glyph_);
+    IIntuition->DisposeObject(glyph_);
     glyph_ = nullptr;
   }
 }
 
 Object* ReactionShell::make_gauge(LONG level) {
-  return NewObject(FUELGAUGE_GetClass(), NULL,
+  return IIntuition->NewObject(IFuelGauge->FUELGAUGE_GetClass(), NULL,
                    GA_ID, 3,
                    FUELGAUGE_Orientation, FGORIENT_HORIZ,
                    FUELGAUGE_Min, 0,
                    FUELGAUGE_Max, 100,
-                   FUELGAUGE_Level, level,
+                   FUELGAUGE_Level, (ULONG)level,
                    FUELGAUGE_Percent, TRUE,
                    FUELGAUGE_TickSize, 5,
                    FUELGAUGE_Ticks, 5,
@@ -87,7 +87,7 @@ Object* ReactionShell::make_gauge(LONG level) {
 
 // Both buttons keep their minimum size; the gauge takes the rest of the row.
 Object* ReactionShell::make_button_row(Object* left_button, Object* gauge, Object* right_button) {
-  return NewObject(LAYOUT_GetClass(), NULL,
+  return IIntuition->NewObject(ILayout->LAYOUT_GetClass(), NULL,
                    LAYOUT_CharSet, code_set_,
                    LAYOUT_HorizAlignment, LALIGN_CENTER,
                    LAYOUT_VertAlignment, LALIGN_CENTER,
@@ -95,68 +95,68 @@ Object* ReactionShell::make_button_row(Object* left_button, Object* gauge, Objec
                    LAYOUT_SpaceOuter, TRUE,
                    LAYOUT_LeftSpacing, 10,
                    LAYOUT_RightSpacing, 10,
-                   LAYOUT_AddChild, left_button,
+                   LAYOUT_AddChild, (ULONG)left_button,
                    CHILD_WeightedWidth, 0,
                    CHILD_WeightedHeight, 0,
-                   LAYOUT_AddChild, gauge,
-                   LAYOUT_AddChild, right_button,
+                   LAYOUT_AddChild, (ULONG)gauge,
+                   LAYOUT_AddChild, (ULONG)right_button,
                    CHILD_WeightedWidth, 0,
                    CHILD_WeightedHeight, 0,
                    TAG_DONE);
 }
 
 void ReactionShell::build_choose_folder(const Liste& catalogue) {
-  Object* text_label = NewObject(LABEL_GetClass(), NULL,
+  Object* text_label = IIntuition->NewObject(ILabel->LABEL_GetClass(), NULL,
                                  LABEL_Justification, LJ_CENTER,
-                                 LABEL_Text, texte(catalogue, 4),
-                                 LABEL_Text, "\n",
+                                 LABEL_Text, (ULONG)texte(catalogue, 4),
+                                 LABEL_Text, (ULONG)"\n",
                                  TAG_DONE);
-  Object* path_field = NewObject(STRING_GetClass(), NULL,
+  Object* path_field = IIntuition->NewObject(IString->STRING_GetClass(), NULL,
                                  GA_ID, 5,
                                  GA_RelVerify, TRUE,
                                  GA_TabCycle, TRUE,
-                                 STRINGA_MaxChars, kPathFieldChars,
-                                 STRINGA_TextVal, "",
+                                 STRINGA_MaxChars, (ULONG)kPathFieldChars,
+                                 STRINGA_TextVal, (ULONG)"",
                                  TAG_DONE);
-  Object* path_label = NewObject(LABEL_GetClass(), NULL, LABEL_Text, texte(catalogue, 7), TAG_DONE);
-  glyph_ = NewObject(GLYPH_GetClass(), NULL, GLYPH_Glyph, GLYPH_POPFILE, TAG_DONE);
-  Object* browse_button = NewObject(NULL, "button.gadget",
+  Object* path_label = IIntuition->NewObject(ILabel->LABEL_GetClass(), NULL, LABEL_Text, (ULONG)texte(catalogue, 7), TAG_DONE);
+  glyph_ = IIntuition->NewObject(IGlyph->GLYPH_GetClass(), NULL, GLYPH_Glyph, GLYPH_POPFILE, TAG_DONE);
+  Object* browse_button = IIntuition->NewObject(NULL, "button.gadget",
                                     GA_ID, 6,
                                     GA_RelVerify, TRUE,
                                     GA_TabCycle, TRUE,
-                                    GA_Image, glyph_,
+                                    GA_Image, (ULONG)glyph_,
                                     TAG_DONE);
-  Object* path_row = NewObject(LAYOUT_GetClass(), NULL,
-                               LAYOUT_AddChild, path_field,
-                               CHILD_Label, path_label,
-                               LAYOUT_AddChild, browse_button,
+  Object* path_row = IIntuition->NewObject(ILayout->LAYOUT_GetClass(), NULL,
+                               LAYOUT_AddChild, (ULONG)path_field,
+                               CHILD_Label, (ULONG)path_label,
+                               LAYOUT_AddChild, (ULONG)browse_button,
                                CHILD_WeightedWidth, 5,
                                CHILD_WeightedHeight, 100,
                                TAG_DONE);
-  content_ = NewObject(LAYOUT_GetClass(), NULL,
+  content_ = IIntuition->NewObject(ILayout->LAYOUT_GetClass(), NULL,
                        LAYOUT_Orientation, LAYOUT_ORIENT_VERT,
                        LAYOUT_CharSet, code_set_,
                        LAYOUT_HorizAlignment, LALIGN_CENTER,
                        LAYOUT_VertAlignment, LALIGN_CENTER,
                        LAYOUT_SpaceOuter, TRUE,
                        LAYOUT_BevelStyle, BVS_GROUP,
-                       LAYOUT_Label, texte(catalogue, 8),
-                       LAYOUT_AddImage, text_label,
-                       LAYOUT_AddChild, path_row,
+                       LAYOUT_Label, (ULONG)texte(catalogue, 8),
+                       LAYOUT_AddImage, (ULONG)text_label,
+                       LAYOUT_AddChild, (ULONG)path_row,
                        TAG_DONE);
   // A layout that cannot be made has disposed the members it was given.
   path_field_ = content_ ? path_field : nullptr;
 
-  Object* left_button = NewObject(NULL, "button.gadget",
+  Object* left_button = IIntuition->NewObject(NULL, "button.gadget",
                                   GA_ID, 1,
-                                  GA_Text, texte(catalogue, 2),
+                                  GA_Text, (ULONG)texte(catalogue, 2),
                                   GA_Width, 50,
                                   GA_Disabled, TRUE,
                                   TAG_DONE);
   Object* gauge = make_gauge(5);
-  Object* right_button = NewObject(NULL, "button.gadget",
+  Object* right_button = IIntuition->NewObject(NULL, "button.gadget",
                                    GA_ID, 4,
-                                   GA_Text, texte(catalogue, 3),
+                                   GA_Text, (ULONG)texte(catalogue, 3),
                                    GA_Width, 50,
                                    GA_RelVerify, TRUE,
                                    GA_TabCycle, TRUE,
@@ -168,34 +168,34 @@ void ReactionShell::build_choose_folder(const Liste& catalogue) {
 }
 
 void ReactionShell::build_done(const Liste& catalogue) {
-  Object* text_label = NewObject(LABEL_GetClass(), NULL,
+  Object* text_label = IIntuition->NewObject(ILabel->LABEL_GetClass(), NULL,
                                  LABEL_Justification, LJ_CENTER,
-                                 LABEL_Text, "\n",
-                                 LABEL_Text, texte(catalogue, 11),
-                                 LABEL_Text, "\n",
+                                 LABEL_Text, (ULONG)"\n",
+                                 LABEL_Text, (ULONG)texte(catalogue, 11),
+                                 LABEL_Text, (ULONG)"\n",
                                  TAG_DONE);
-  content_ = NewObject(LAYOUT_GetClass(), NULL,
+  content_ = IIntuition->NewObject(ILayout->LAYOUT_GetClass(), NULL,
                        LAYOUT_Orientation, LAYOUT_ORIENT_VERT,
                        LAYOUT_CharSet, code_set_,
                        LAYOUT_HorizAlignment, LALIGN_CENTER,
                        LAYOUT_VertAlignment, LALIGN_CENTER,
                        LAYOUT_SpaceOuter, TRUE,
                        LAYOUT_BevelStyle, BVS_GROUP,
-                       LAYOUT_Label, texte(catalogue, 10),
-                       LAYOUT_AddImage, text_label,
+                       LAYOUT_Label, (ULONG)texte(catalogue, 10),
+                       LAYOUT_AddImage, (ULONG)text_label,
                        TAG_DONE);
 
-  Object* left_button = NewObject(NULL, "button.gadget",
+  Object* left_button = IIntuition->NewObject(NULL, "button.gadget",
                                   GA_ID, 1,
-                                  GA_Text, texte(catalogue, 2),
+                                  GA_Text, (ULONG)texte(catalogue, 2),
                                   GA_Width, 50,
                                   GA_RelVerify, TRUE,
                                   GA_TabCycle, TRUE,
                                   TAG_DONE);
   Object* gauge = make_gauge(100);
-  Object* right_button = NewObject(NULL, "button.gadget",
+  Object* right_button = IIntuition->NewObject(NULL, "button.gadget",
                                    GA_ID, 4,
-                                   GA_Text, texte(catalogue, 12),
+                                   GA_Text, (ULONG)texte(catalogue, 12),
                                    GA_Width, 50,
                                    GA_RelVerify, TRUE,
                                    GA_TabCycle, TRUE,
@@ -208,31 +208,31 @@ void ReactionShell::build_done(const Liste& catalogue) {
 
 // Puts the screen's two groups below the logo; the window takes the size the new layout needs.
 void ReactionShell::attach(Object* content, Object* buttons) {
-  if (content) IDoMethod(root_layout_, LM_ADDCHILD, window_, content, NULL);
-  if (buttons) IDoMethod(root_layout_, LM_ADDCHILD, window_, buttons, NULL);
-  RethinkLayout((struct Gadget*)root_layout_, window_, NULL, TRUE);
-  IDoMethod(window_object_, WM_RETHINK);
+  if (content) IIntuition->IDoMethod(root_layout_, LM_ADDCHILD, (ULONG)window_, (ULONG)content, 0);
+  if (buttons) IIntuition->IDoMethod(root_layout_, LM_ADDCHILD, (ULONG)window_, (ULONG)buttons, 0);
+  ILayout->RethinkLayout((struct Gadget*)root_layout_, window_, NULL, TRUE);
+  IIntuition->IDoMethod(window_object_, WM_RETHINK);
 }
 
 // Drawn at once in the open window, also while an installation keeps the event loop waiting.
 void ReactionShell::set_gauge(int value) {
   if (!gauge_) return;
-  SetGadgetAttrs((struct Gadget*)gauge_, window_, NULL, FUELGAUGE_Level, value, TAG_DONE);
+  IIntuition->SetGadgetAttrs((struct Gadget*)gauge_, window_, NULL, FUELGAUGE_Level, value, TAG_DONE);
 }
 
 // Only the busy pointer shows the work; nothing is disabled.
-void ReactionShell::set_busy(bool on) { SetAttrs(window_object_, WA_BusyPointer, on ? TRUE : FALSE, TAG_DONE); }
+void ReactionShell::set_busy(bool on) { IIntuition->SetAttrs(window_object_, WA_BusyPointer, on ? TRUE : FALSE, TAG_DONE); }
 
 std::string ReactionShell::read_path_field() {
   STRPTR text = NULL;
-  if (!path_field_ || !GetAttr(STRINGA_TextVal, path_field_, (ULONG*)&text) || !text) return std::string();
+  if (!path_field_ || !IIntuition->GetAttr(STRINGA_TextVal, path_field_, (ULONG*)&text) || !text) return std::string();
   return std::string(text);
 }
 
 void ReactionShell::write_path_field(const std::string& text) {
   if (!path_field_) return;
-  SetAttrs(path_field_, STRINGA_TextVal, text.c_str(), TAG_DONE);
-  IDoMethod(window_object_, WM_RETHINK);
+  IIntuition->SetAttrs(path_field_, STRINGA_TextVal, (ULONG)text.c_str(), TAG_DONE);
+  IIntuition->IDoMethod(window_object_, WM_RETHINK);
 }
 
 std::optional<std::string> ReactionShell::ask_for_folder(const std::string& title, const std::string& initial) {
@@ -245,17 +245,17 @@ std::optional<std::string> ReactionShell::ask_for_folder(const std::string& titl
 // is not looked at. Without a requester the user still learns what happened on the console. The
 // body goes to the console as an argument, never as a format, so a "%" in it is printed as it is.
 void ReactionShell::show_message(const std::string& title, const std::string& body, trivelo::MessageKind kind) {
-  Object* requester = NewObject(REQUESTER_GetClass(), NULL,
+  Object* requester = IIntuition->NewObject(IRequester->REQUESTER_GetClass(), NULL,
                                 REQ_Type, REQTYPE_INFO,
-                                REQ_TitleText, title.c_str(),
-                                REQ_BodyText, body.c_str(),
-                                REQ_GadgetText, "Ok",
+                                REQ_TitleText, (ULONG)title.c_str(),
+                                REQ_BodyText, (ULONG)body.c_str(),
+                                REQ_GadgetText, (ULONG)"Ok",
                                 REQ_Image, REQIMAGE_ERROR,
                                 REQ_CharSet, code_set_,
                                 TAG_DONE);
   if (requester) {
-    IDoMethod(requester, RM_OPENREQ, NULL, NULL, NULL);
-    DisposeObject(requester);
+    IIntuition->IDoMethod(requester, RM_OPENREQ, 0, 0, 0);
+    IIntuition->DisposeObject(requester);
     return;
   }
   switch (kind) {

@@ -13,6 +13,18 @@
 #include "frontend.h"
 #include "liste.h"
 
+// The character set of the texts, given to the window, to every layout group and to each requester.
+// The SDK names no such attributes; these are their values.
+#ifndef WINDOW_CharSet
+#define WINDOW_CharSet (WINDOW_Dummy + 54)
+#endif
+#ifndef LAYOUT_CharSet
+#define LAYOUT_CharSet (LAYOUT_Dummy + 47)
+#endif
+#ifndef REQ_CharSet
+#define REQ_CharSet (REQ_Dummy + 14)
+#endif
+
 class ReactionShell : public trivelo::FrontEnd {
  public:
   ReactionShell(Object* window_object, struct Window* window, Object* root_layout, ULONG code_set);

@@ -53,6 +53,7 @@ function(trivelo_add_core platform)
       target_link_libraries(${target} PUBLIC ole32 shell32 comctl32 user32 gdi32)
     endif()
   else()
-    target_link_libraries(${target} PUBLIC amiga_standin)
+    # Compiled against its own system's header tree only; its users bring their own.
+    target_link_libraries(${target} PRIVATE amiga_standin_${platform}_sdk PUBLIC amiga_standin)
   endif()
 endfunction()

@@ -1,9 +1,15 @@
 // The installer's system calls on MorphOS and AmigaOS 4: raw files and locks through dos.library,
 // the replacement of the game's roster (dos Rename never replaces an existing object), and the
-// running-game test (application.library on AmigaOS 4, the process list on MorphOS).
+// running-game test (application.library on AmigaOS 4, the process list on MorphOS). One source for
+// both systems: on AmigaOS 4 the bare calls are the SDK's inline macros onto the interfaces; on
+// MorphOS they go through the library bases.
+#if defined(__amigaos4__)
+#define __USE_INLINE__
+#endif
+
 #include <proto/dos.h>
 #include <proto/exec.h>
-#if defined(TRIVELO_PLATFORM_AMIGAOS4)
+#if defined(__amigaos4__)
 #include <proto/application.h>
 #endif
 
@@ -202,11 +208,11 @@ bool verrou_possible(const std::string& chemin) {
   return true;
 }
 
-#if defined(TRIVELO_PLATFORM_AMIGAOS4)
+#if defined(__amigaos4__)
 
 // The running game registers itself with application.library under its identifier.
 bool jeu_en_cours(const std::string&) {
-  if (IApplication != nullptr) return FindApplication(FINDAPP_AppIdentifier, kGameAppIdentifier, TAG_DONE) != 0;
+  if (IApplication != nullptr) return FindApplication(FINDAPP_AppIdentifier, (ULONG)kGameAppIdentifier, TAG_DONE) != 0;
   // Not opened by the shell: open it for this one question.
   bool trouve = false;
   struct Library* base = OpenLibrary("application.library", 50);
@@ -214,7 +220,7 @@ bool jeu_en_cours(const std::string&) {
   ApplicationBase = base;
   IApplication = reinterpret_cast<struct ApplicationIFace*>(GetInterface(base, "application", 2, nullptr));
   if (IApplication != nullptr) {
-    trouve = FindApplication(FINDAPP_AppIdentifier, kGameAppIdentifier, TAG_DONE) != 0;
+    trouve = FindApplication(FINDAPP_AppIdentifier, (ULONG)kGameAppIdentifier, TAG_DONE) != 0;
     DropInterface(reinterpret_cast<struct Interface*>(IApplication));
   }
   IApplication = nullptr;

@@ -25,13 +25,14 @@
 #include "mui_shell.h"
 #include "platform.h"
 
-struct Library* IntuitionBase = nullptr;
-struct Library* LocaleBase = nullptr;
+// The libraries this program opens, with the base types the system declares. LocaleBase belongs to
+// the toolkit's language choice, which opens locale.library too.
+struct IntuitionBase* IntuitionBase = nullptr;
 struct Library* AslBase = nullptr;
-struct Library* UtilityBase = nullptr;
+struct UtilityBase* UtilityBase = nullptr;
 struct Library* MUIMasterBase = nullptr;
 // graphics.library and datatypes.library are not called here, but MUI needs them for the logo.
-struct Library* GfxBase = nullptr;
+struct GfxBase* GfxBase = nullptr;
 struct Library* DataTypesBase = nullptr;
 
 // Standard output of a program started from the Workbench: a console window opened on first output.
@@ -50,12 +51,12 @@ struct LibraryToOpen {
 
 // Opened in this order and closed in the same order.
 const LibraryToOpen kLibraries[] = {
-    {"intuition.library", &IntuitionBase},
-    {"graphics.library", &GfxBase},
-    {"locale.library", &LocaleBase},
+    {"intuition.library", (struct Library**)&IntuitionBase},
+    {"graphics.library", (struct Library**)&GfxBase},
+    {"locale.library", (struct Library**)&LocaleBase},
     {"datatypes.library", &DataTypesBase},
     {"asl.library", &AslBase},
-    {"utility.library", &UtilityBase},
+    {"utility.library", (struct Library**)&UtilityBase},
     {"muimaster.library", &MUIMasterBase},
 };
 

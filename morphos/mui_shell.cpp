@@ -48,8 +48,8 @@ Object* MuiShell::build_root() {
                         MUIA_InnerTop, 10,
                         MUIA_InnerBottom, 10,
                         MUIA_Group_Spacing, 5,
-                        MUIA_Group_Child, MUI_NewObject(MUIC_Image,
-                                                        MUIA_Image_Spec, kLogo,
+                        MUIA_Group_Child, (ULONG)MUI_NewObject(MUIC_Image,
+                                                        MUIA_Image_Spec, (ULONG)kLogo,
                                                         MUIA_Image_FreeHoriz, TRUE,
                                                         MUIA_Image_FreeVert, TRUE,
                                                         MUIA_FixHeight, 120,
@@ -61,18 +61,18 @@ Object* MuiShell::build_root() {
 
 Object* MuiShell::build_window(const char* title, struct Screen* screen) {
   window_ = MUI_NewObject(MUIC_Window,
-                          MUIA_Window_Title, title,
+                          MUIA_Window_Title, (ULONG)title,
                           MUIA_Window_ID, kWindowId,
                           MUIA_Window_Width, 448,
                           MUIA_Window_Height, 380,
-                          MUIA_Window_LeftEdge, MUIV_Window_LeftEdge_Centered,
+                          MUIA_Window_LeftEdge, (ULONG)MUIV_Window_LeftEdge_Centered,
                           MUIA_Window_CloseGadget, TRUE,
                           MUIA_Window_SizeGadget, FALSE,
                           MUIA_Window_DepthGadget, TRUE,
                           MUIA_Window_DragBar, TRUE,
                           MUIA_Window_Activate, TRUE,
-                          MUIA_Window_Screen, screen,
-                          MUIA_Window_RootObject, root_,
+                          MUIA_Window_Screen, (ULONG)screen,
+                          MUIA_Window_RootObject, (ULONG)root_,
                           TAG_DONE);
   if (window_ == nullptr) root_ = nullptr;  // disposed by MUI with the window
   return window_;
@@ -80,13 +80,13 @@ Object* MuiShell::build_window(const char* title, struct Screen* screen) {
 
 Object* MuiShell::build_application(const char* title) {
   app_ = MUI_NewObject(MUIC_Application,
-                       MUIA_Application_Title, title,
-                       MUIA_Application_Version, kVersion,
-                       MUIA_Application_Copyright, kCopyright,
-                       MUIA_Application_Author, kAuthor,
-                       MUIA_Application_Description, kDescription,
-                       MUIA_Application_Base, kBase,
-                       MUIA_Application_Window, window_,
+                       MUIA_Application_Title, (ULONG)title,
+                       MUIA_Application_Version, (ULONG)kVersion,
+                       MUIA_Application_Copyright, (ULONG)kCopyright,
+                       MUIA_Application_Author, (ULONG)kAuthor,
+                       MUIA_Application_Description, (ULONG)kDescription,
+                       MUIA_Application_Base, (ULONG)kBase,
+                       MUIA_Application_Window, (ULONG)window_,
                        TAG_DONE);
   if (app_ == nullptr) window_ = root_ = nullptr;  // disposed by MUI with the application
   return app_;
@@ -95,10 +95,10 @@ Object* MuiShell::build_application(const char* title) {
 void MuiShell::open_window() { SetAttrs(window_, MUIA_Window_Open, TRUE, TAG_DONE); }
 
 void MuiShell::notify_close_request() {
-  DoMethod(window_, MUIM_Notify, MUIA_Window_CloseRequest, TRUE, app_, 2, MUIM_Application_ReturnID, kIdClose);
+  DoMethod(window_, MUIM_Notify, MUIA_Window_CloseRequest, TRUE, (ULONG)app_, 2, MUIM_Application_ReturnID, kIdClose);
 }
 
-ULONG MuiShell::input(ULONG* signals) { return DoMethod(app_, MUIM_Application_Input, signals); }
+ULONG MuiShell::input(ULONG* signals) { return DoMethod(app_, MUIM_Application_Input, (ULONG)signals); }
 
 void MuiShell::dispose() {
   if (app_ != nullptr) MUI_DisposeObject(app_);
@@ -107,20 +107,20 @@ void MuiShell::dispose() {
 }
 
 Object* MuiShell::build_button_row(LONG gauge, const char* right_label, const char* left_label) {
-  left_ = static_cast<Object*>(MUI_MakeObject(MUIO_Button, left_label));
+  left_ = static_cast<Object*>(MUI_MakeObject(MUIO_Button, (ULONG)left_label));
   gauge_ = MUI_NewObject(MUIC_Gauge,
                          MUIA_Frame, MUIV_Frame_Gauge,
                          MUIA_Gauge_Horiz, TRUE,
                          MUIA_Gauge_Max, 100,
-                         MUIA_Gauge_Current, gauge,
-                         MUIA_Gauge_InfoText, kGaugeText,
+                         MUIA_Gauge_Current, (ULONG)gauge,
+                         MUIA_Gauge_InfoText, (ULONG)kGaugeText,
                          TAG_DONE);
-  right_ = static_cast<Object*>(MUI_MakeObject(MUIO_Button, right_label));
+  right_ = static_cast<Object*>(MUI_MakeObject(MUIO_Button, (ULONG)right_label));
   return MUI_NewObject(MUIC_Group,
                        MUIA_Group_Horiz, TRUE,
-                       MUIA_Group_Child, left_,
-                       MUIA_Group_Child, gauge_,
-                       MUIA_Group_Child, right_,
+                       MUIA_Group_Child, (ULONG)left_,
+                       MUIA_Group_Child, (ULONG)gauge_,
+                       MUIA_Group_Child, (ULONG)right_,
                        TAG_DONE);
 }
 
@@ -132,13 +132,13 @@ bool MuiShell::build_screen(int screen, const Liste& catalogue) {
     Object* text = MUI_NewObject(MUIC_Text,
                                  MUIA_Frame, MUIV_Frame_Text,
                                  MUIA_Background, MUII_TextBack,
-                                 MUIA_Text_Contents, intro.c_str(),
+                                 MUIA_Text_Contents, (ULONG)intro.c_str(),
                                  TAG_DONE);
-    Object* label = static_cast<Object*>(MUI_MakeObject(MUIO_Label, message(catalogue, 7).c_str(), 0));
+    Object* label = static_cast<Object*>(MUI_MakeObject(MUIO_Label, (ULONG)message(catalogue, 7).c_str(), 0));
     path_ = MUI_NewObject(MUIC_String,
                           MUIA_Frame, MUIV_Frame_String,
                           MUIA_String_MaxLen, kPathBufferSize,
-                          MUIA_String_Contents, "",
+                          MUIA_String_Contents, (ULONG)"",
                           TAG_DONE);
     browse_ = MUI_NewObject(MUIC_Image,
                             MUIA_Frame, MUIV_Frame_ImageButton,
@@ -147,16 +147,16 @@ bool MuiShell::build_screen(int screen, const Liste& catalogue) {
                             TAG_DONE);
     Object* path_line = MUI_NewObject(MUIC_Group,
                                       MUIA_Group_Horiz, TRUE,
-                                      MUIA_Group_Child, label,
-                                      MUIA_Group_Child, path_,
-                                      MUIA_Group_Child, browse_,
+                                      MUIA_Group_Child, (ULONG)label,
+                                      MUIA_Group_Child, (ULONG)path_,
+                                      MUIA_Group_Child, (ULONG)browse_,
                                       TAG_DONE);
     screen_group_ = MUI_NewObject(MUIC_Group,
                                   MUIA_Frame, MUIV_Frame_Group,
-                                  MUIA_FrameTitle, message(catalogue, 8).c_str(),
+                                  MUIA_FrameTitle, (ULONG)message(catalogue, 8).c_str(),
                                   MUIA_Background, MUII_GroupBack,
-                                  MUIA_Group_Child, text,
-                                  MUIA_Group_Child, path_line,
+                                  MUIA_Group_Child, (ULONG)text,
+                                  MUIA_Group_Child, (ULONG)path_line,
                                   TAG_DONE);
     button_row_ = build_button_row(5, message(catalogue, 3).c_str(), message(catalogue, 2).c_str());
   } else {
@@ -164,14 +164,14 @@ bool MuiShell::build_screen(int screen, const Liste& catalogue) {
     Object* text = MUI_NewObject(MUIC_Text,
                                  MUIA_Frame, MUIV_Frame_Text,
                                  MUIA_Background, MUII_TextBack,
-                                 MUIA_Text_Contents, done.c_str(),
+                                 MUIA_Text_Contents, (ULONG)done.c_str(),
                                  TAG_DONE);
     path_ = browse_ = nullptr;
     screen_group_ = MUI_NewObject(MUIC_Group,
                                   MUIA_Frame, MUIV_Frame_Group,
-                                  MUIA_FrameTitle, message(catalogue, 10).c_str(),
+                                  MUIA_FrameTitle, (ULONG)message(catalogue, 10).c_str(),
                                   MUIA_Background, MUII_GroupBack,
-                                  MUIA_Group_Child, text,
+                                  MUIA_Group_Child, (ULONG)text,
                                   TAG_DONE);
     button_row_ = build_button_row(100, message(catalogue, 12).c_str(), message(catalogue, 2).c_str());
   }
@@ -193,24 +193,24 @@ void MuiShell::put_screen() {
     screen_group_ = button_row_ = left_ = gauge_ = right_ = path_ = browse_ = nullptr;
     return;
   }
-  DoMethod(root_, OM_ADDMEMBER, screen_group_);
-  DoMethod(root_, OM_ADDMEMBER, button_row_);
+  DoMethod(root_, OM_ADDMEMBER, (ULONG)screen_group_);
+  DoMethod(root_, OM_ADDMEMBER, (ULONG)button_row_);
   DoMethod(root_, MUIM_Group_ExitChange);
 
   // The actions start when a button is pressed down.
   if (browse_ != nullptr) {
-    DoMethod(browse_, MUIM_Notify, MUIA_Pressed, TRUE, app_, 2, MUIM_Application_ReturnID, kIdBrowse);
+    DoMethod(browse_, MUIM_Notify, MUIA_Pressed, TRUE, (ULONG)app_, 2, MUIM_Application_ReturnID, kIdBrowse);
   }
-  DoMethod(left_, MUIM_Notify, MUIA_Pressed, TRUE, app_, 2, MUIM_Application_ReturnID, kIdLeft);
-  DoMethod(right_, MUIM_Notify, MUIA_Pressed, TRUE, app_, 2, MUIM_Application_ReturnID, kIdRight);
+  DoMethod(left_, MUIM_Notify, MUIA_Pressed, TRUE, (ULONG)app_, 2, MUIM_Application_ReturnID, kIdLeft);
+  DoMethod(right_, MUIM_Notify, MUIA_Pressed, TRUE, (ULONG)app_, 2, MUIM_Application_ReturnID, kIdRight);
 }
 
 void MuiShell::take_screen() {
   if (screen_group_ == nullptr) return;
   if (!DoMethod(root_, MUIM_Group_InitChange)) return;
-  DoMethod(root_, OM_REMMEMBER, screen_group_);
+  DoMethod(root_, OM_REMMEMBER, (ULONG)screen_group_);
   MUI_DisposeObject(screen_group_);
-  DoMethod(root_, OM_REMMEMBER, button_row_);
+  DoMethod(root_, OM_REMMEMBER, (ULONG)button_row_);
   MUI_DisposeObject(button_row_);
   DoMethod(root_, MUIM_Group_ExitChange);
   screen_group_ = button_row_ = left_ = gauge_ = right_ = path_ = browse_ = nullptr;
@@ -224,11 +224,11 @@ void MuiShell::show_screen(int screen, const Liste& catalogue) {
 }
 
 void MuiShell::set_gauge(int value) {
-  if (gauge_ != nullptr) SetAttrs(gauge_, MUIA_Gauge_Current, value, TAG_DONE);
+  if (gauge_ != nullptr) SetAttrs(gauge_, MUIA_Gauge_Current, (ULONG)value, TAG_DONE);
 }
 
 void MuiShell::set_busy(bool on) {
-  if (app_ != nullptr) SetAttrs(app_, MUIA_Application_Sleep, on ? TRUE : FALSE, TAG_DONE);
+  if (app_ != nullptr) SetAttrs(app_, MUIA_Application_Sleep, (ULONG)(on ? TRUE : FALSE), TAG_DONE);
 }
 
 std::string MuiShell::read_path_field() {
@@ -238,7 +238,7 @@ std::string MuiShell::read_path_field() {
 }
 
 void MuiShell::write_path_field(const std::string& text) {
-  if (path_ != nullptr) SetAttrs(path_, MUIA_String_Contents, text.c_str(), TAG_DONE);
+  if (path_ != nullptr) SetAttrs(path_, MUIA_String_Contents, (ULONG)text.c_str(), TAG_DONE);
 }
 
 std::optional<std::string> MuiShell::ask_for_folder(const std::string& title, const std::string& initial) {

@@ -1,6 +1,11 @@
 // Line files on MorphOS and AmigaOS 4, through dos.library. Lines are read with FGets through a
 // fixed buffer (so a longer line arrives in pieces) and keep their LF; CR is no line end.
-// Written lines end with LF.
+// Written lines end with LF. One source for both systems: on AmigaOS 4 the bare calls are the SDK's
+// inline macros onto the interfaces; on MorphOS they go through the library bases.
+#if defined(__amigaos4__)
+#define __USE_INLINE__
+#endif
+
 #include <proto/dos.h>
 #include <proto/exec.h>
 

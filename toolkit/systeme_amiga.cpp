@@ -1,6 +1,8 @@
 // The toolkit's system calls on MorphOS and AmigaOS 4: the language of the default locale, the file
-// copy, the workspace in RAM: and the asl requesters.
-#if defined(TRIVELO_PLATFORM_AMIGAOS4)
+// copy, the workspace in RAM: and the asl requesters. One source for both systems: on AmigaOS 4 the
+// bare calls are the SDK's inline macros onto the interfaces (IDOS->Lock, ...); on MorphOS they go
+// through the library bases.
+#if defined(__amigaos4__)
 #define __USE_INLINE__
 #endif
 
@@ -21,6 +23,14 @@
 #include "fichiers_amiga.h"
 #include "messages.h"
 
+// locale.library is opened here, for the language choice only: its base (and interface) are ours.
+#if defined(__amigaos4__)
+struct Library* LocaleBase = nullptr;
+struct LocaleIFace* ILocale = nullptr;
+#else
+struct LocaleBase* LocaleBase = nullptr;
+#endif
+
 namespace trivelo {
 
 // ---- Language ---------------------------------------------------------------------------------------
@@ -31,14 +41,18 @@ int32_t languedetecter(uint32_t& jeu) {
 
   // locale.library is opened for this call only; whatever base (and interface) the program already
   // holds is given back afterwards.
-  struct Library* base_appelant = LocaleBase;
-#if defined(TRIVELO_PLATFORM_AMIGAOS4)
+  auto* const base_appelant = LocaleBase;
+#if defined(__amigaos4__)
   struct LocaleIFace* interface_appelant = ILocale;
 #endif
 
+#if defined(__amigaos4__)
   LocaleBase = OpenLibrary("locale.library", 0);
+#else
+  LocaleBase = reinterpret_cast<struct LocaleBase*>(OpenLibrary("locale.library", 0));
+#endif
   if (LocaleBase != nullptr) {
-#if defined(TRIVELO_PLATFORM_AMIGAOS4)
+#if defined(__amigaos4__)
     ILocale = reinterpret_cast<struct LocaleIFace*>(GetInterface(LocaleBase, "main", 1, nullptr));
     if (ILocale != nullptr) {
 #endif
@@ -50,15 +64,15 @@ int32_t languedetecter(uint32_t& jeu) {
         jeu = resultat.jeu;
         CloseLocale(locale);
       }
-#if defined(TRIVELO_PLATFORM_AMIGAOS4)
+#if defined(__amigaos4__)
       DropInterface(reinterpret_cast<struct Interface*>(ILocale));
     }
 #endif
-    CloseLibrary(LocaleBase);
+    CloseLibrary(reinterpret_cast<struct Library*>(LocaleBase));
   }
 
   LocaleBase = base_appelant;
-#if defined(TRIVELO_PLATFORM_AMIGAOS4)
+#if defined(__amigaos4__)
   ILocale = interface_appelant;
 #endif
   return langue;
@@ -102,11 +116,11 @@ bool fichierstransferer(const char* source, const char* destination, APTR tampon
 
 }  // namespace
 
-#if defined(TRIVELO_PLATFORM_AMIGAOS4)
+#if defined(__amigaos4__)
 
 bool fichiercopier2(const char* source, const char* destination, bool garder_date) {
   if (source == nullptr || destination == nullptr) return false;
-  struct ExamineData* donnees = ExamineObjectTags(EX_StringNameInput, source, TAG_END);
+  struct ExamineData* donnees = ExamineObjectTags(EX_StringNameInput, (ULONG)source, TAG_END);
   if (donnees == nullptr) {
     const LONG erreur = IoErr();
     std::fflush(stdout);  // keeps the order of this program's own lines and the system's text

@@ -4,6 +4,7 @@
 #include <proto/exec.h>
 #include <standin/standin.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #if !defined(_WIN32)
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -433,6 +435,124 @@ Place current_place()
     return p;
 }
 
+#if !defined(_WIN32) && !defined(__APPLE__)
+// Each host folder that a case-free lookup had to search keeps an index of its entries by folded
+// name, as the Amiga file systems hash their directories, so a folder of thousands of files is not
+// read again for every new name. The index is used while the folder's modification time is the one
+// it was built or last updated at; the stand-in's own changes of the folder (new files and drawers,
+// deletions, renames) update it in place.
+struct FolderIndex {
+    struct timespec mtime = {};
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::unordered_map<std::string, std::vector<std::string>> names; // folded name -> names as stored
+};
+
+std::unordered_map<std::string, FolderIndex> &folder_indexes()
+{
+    static std::unordered_map<std::string, FolderIndex> indexes;
+    return indexes;
+}
+
+bool folder_stamp(const fs::path &dir, FolderIndex &stamp)
+{
+    struct stat st;
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    stamp.mtime = st.st_mtim;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    return true;
+}
+
+bool same_stamp(const FolderIndex &a, const FolderIndex &b)
+{
+    return a.mtime.tv_sec == b.mtime.tv_sec && a.mtime.tv_nsec == b.mtime.tv_nsec && a.device == b.device &&
+           a.inode == b.inode;
+}
+
+// The index of a folder, read anew when the folder changed since; NULL when it cannot be read.
+const FolderIndex *folder_index(const fs::path &dir)
+{
+    FolderIndex now;
+    if (!folder_stamp(dir, now))
+        return nullptr;
+    auto &indexes = folder_indexes();
+    auto it = indexes.find(dir.string());
+    if (it != indexes.end() && same_stamp(it->second, now))
+        return &it->second;
+    // Read with readdir: on glibc the 64-bit form, since a 32-bit build's readdir fails on the large
+    // entry offsets of ext4.
+    DIR *d = opendir(dir.c_str());
+    if (d == nullptr)
+        return nullptr;
+#if defined(__GLIBC__)
+    while (const struct dirent64 *e = readdir64(d)) {
+#else
+    while (const struct dirent *e = readdir(d)) {
+#endif
+        const std::string entry(e->d_name);
+        if (entry != "." && entry != "..")
+            now.names[fold(entry)].push_back(entry); // names that differ in case only, in the order read
+    }
+    closedir(d);
+    FolderIndex &slot = indexes[dir.string()];
+    slot = std::move(now);
+    return &slot;
+}
+
+// Before the stand-in itself changes a folder: an index that is no longer current (the folder was
+// changed on the host meanwhile) is dropped, so that the change is not applied to a stale one.
+void folder_will_change(const fs::path &dir)
+{
+    auto &indexes = folder_indexes();
+    auto it = indexes.find(dir.string());
+    FolderIndex now;
+    if (it != indexes.end() && (!folder_stamp(dir, now) || !same_stamp(it->second, now)))
+        indexes.erase(it);
+}
+
+// After the stand-in itself added or removed `name` in a folder: an index that was current before
+// follows the change, with the folder's new time.
+void folder_changed(const fs::path &dir, const std::string &name, bool present)
+{
+    auto &indexes = folder_indexes();
+    auto it = indexes.find(dir.string());
+    if (it == indexes.end())
+        return;
+    FolderIndex now;
+    if (!folder_stamp(dir, now)) {
+        indexes.erase(it);
+        return;
+    }
+    FolderIndex &index = it->second;
+    std::vector<std::string> &stored = index.names[fold(name)];
+    auto entry = std::find(stored.begin(), stored.end(), name);
+    if (present && entry == stored.end())
+        stored.push_back(name);
+    else if (!present && entry != stored.end())
+        stored.erase(entry);
+    if (stored.empty())
+        index.names.erase(fold(name));
+    index.mtime = now.mtime;
+    index.device = now.device;
+    index.inode = now.inode;
+}
+#else
+void folder_will_change(const fs::path &) {}
+void folder_changed(const fs::path &, const std::string &, bool) {}
+#endif
+
+void folder_will_change(const fs::path &host, bool)
+{
+    folder_will_change(host.parent_path());
+}
+
+void folder_changed(const fs::path &host, bool present)
+{
+    folder_changed(host.parent_path(), host.filename().string(), present);
+}
+
 // The actual name of an entry of a host folder that matches `name` without regard to case.
 // On a host that tells case apart, a name that exists as given is stored as given: found at once.
 // Elsewhere (Windows, macOS) the folder is read even then, since such a host would report the name
@@ -445,26 +565,14 @@ bool find_entry(const fs::path &dir, const std::string &name, std::string &actua
         actual = name;
         return true;
     }
-    // Read with readdir: a folder of thousands of images is read for every name it lacks. On glibc
-    // the 64-bit form, since a 32-bit build's readdir fails on the large entry offsets of ext4.
-    DIR *d = opendir(dir.c_str());
-    if (d == nullptr)
+    const FolderIndex *index = folder_index(dir);
+    if (index == nullptr)
         return false;
-    bool found = false;
-#if defined(__GLIBC__)
-    while (const struct dirent64 *e = readdir64(d)) {
-#else
-    while (const struct dirent *e = readdir(d)) {
-#endif
-        const size_t length = std::strlen(e->d_name);
-        if (length == name.size() && same_name(std::string(e->d_name, length), name)) {
-            actual.assign(e->d_name, length);
-            found = true;
-            break;
-        }
-    }
-    closedir(d);
-    return found;
+    auto it = index->names.find(fold(name));
+    if (it == index->names.end() || it->second.empty())
+        return false;
+    actual = it->second.front();
+    return true;
 #else
     bool found = false;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
@@ -671,6 +779,9 @@ void reset_dos()
     for (auto &o : dos_objects())
         std::free(o.first);
     dos_objects().clear();
+#if !defined(_WIN32) && !defined(__APPLE__)
+    folder_indexes().clear();
+#endif
     set_volumes_default();
 }
 
@@ -732,13 +843,11 @@ void shutdown()
 using namespace standin;
 using namespace standin::detail;
 
-#define NEED_DOS(call) require(DOSBase, IDOS, call, "DOSBase", "IDOS", "dos.library")
 
 /* ---- Files -------------------------------------------------------------------------------------------- */
 
 BPTR Open(CONST_STRPTR name, LONG accessMode)
 {
-    NEED_DOS("Open");
     if (accessMode != MODE_OLDFILE && accessMode != MODE_NEWFILE && accessMode != MODE_READWRITE) {
         set_err(ERROR_ACTION_NOT_KNOWN);
         return 0;
@@ -779,11 +888,15 @@ BPTR Open(CONST_STRPTR name, LONG accessMode)
         return 0;
     }
     errno = 0;
+    if (!r.exists)
+        folder_will_change(host, true);
     std::FILE *f = std::fopen(host.string().c_str(), fmode);
     if (!f) {
         set_err(errno ? errno_to_dos(errno) : ERROR_OBJECT_IN_USE);
         return 0;
     }
+    if (!r.exists)
+        folder_changed(host, true);
     if (accessMode == MODE_NEWFILE)
         clear_archive(r.place);
     auto rec = std::make_unique<FileRec>();
@@ -801,7 +914,6 @@ BPTR Open(CONST_STRPTR name, LONG accessMode)
 
 LONG Close(BPTR file)
 {
-    NEED_DOS("Close");
     if (!file)
         return DOSTRUE;
     FileRec *rec = file_of(file, "Close");
@@ -889,7 +1001,6 @@ LONG write_bytes(FileRec *rec, const void *buf, LONG len)
 
 LONG Read(BPTR file, APTR buffer, LONG length)
 {
-    NEED_DOS("Read");
     FileRec *rec = file_of(file, "Read");
     if (!prepare_read(rec))
         return -1;
@@ -909,13 +1020,11 @@ LONG Read(BPTR file, APTR buffer, LONG length)
 
 LONG Write(BPTR file, CONST_APTR buffer, LONG length)
 {
-    NEED_DOS("Write");
     return write_bytes(file_of(file, "Write"), buffer, length);
 }
 
 STRPTR FGets(BPTR fh, STRPTR buf, ULONG buflen)
 {
-    NEED_DOS("FGets");
     FileRec *rec = file_of(fh, "FGets");
     if (buflen == 0 || !prepare_read(rec))
         return nullptr;
@@ -942,7 +1051,6 @@ STRPTR FGets(BPTR fh, STRPTR buf, ULONG buflen)
 
 LONG FGetC(BPTR fh)
 {
-    NEED_DOS("FGetC");
     FileRec *rec = file_of(fh, "FGetC");
     if (!prepare_read(rec))
         return ENDSTREAMCH;
@@ -957,21 +1065,18 @@ LONG FGetC(BPTR fh)
 
 LONG FPuts(BPTR fh, CONST_STRPTR str)
 {
-    NEED_DOS("FPuts");
     const LONG len = str ? static_cast<LONG>(std::strlen(str)) : 0;
     return write_bytes(file_of(fh, "FPuts"), str, len) == len ? 0 : -1;
 }
 
 LONG FPutC(BPTR fh, LONG ch)
 {
-    NEED_DOS("FPutC");
     const unsigned char byte = static_cast<unsigned char>(ch);
     return write_bytes(file_of(fh, "FPutC"), &byte, 1) == 1 ? ch : ENDSTREAMCH;
 }
 
 LONG Flush(BPTR fh)
 {
-    NEED_DOS("Flush");
     FileRec *rec = file_of(fh, "Flush");
     std::fflush(rec->file);
     return DOSTRUE;
@@ -979,7 +1084,6 @@ LONG Flush(BPTR fh)
 
 LONG Seek(BPTR file, LONG position, LONG mode)
 {
-    NEED_DOS("Seek");
     FileRec *rec = file_of(file, "Seek");
     if (rec->console) {
         set_err(ERROR_ACTION_NOT_KNOWN);
@@ -1002,13 +1106,11 @@ LONG Seek(BPTR file, LONG position, LONG mode)
 
 BPTR Output(void)
 {
-    NEED_DOS("Output");
     return MKBADDR(&console_rec(true)->fh);
 }
 
 BPTR Input(void)
 {
-    NEED_DOS("Input");
     return MKBADDR(&console_rec(false)->fh);
 }
 
@@ -1017,7 +1119,6 @@ BPTR Input(void)
 
 struct DevProc *GetDeviceProc(CONST_STRPTR name, struct DevProc *dp)
 {
-    NEED_DOS("GetDeviceProc");
     if (dp) {
         // Asked for the next handler of a multi-directory assign: the stand-in has none.
         FreeDeviceProc(dp);
@@ -1064,7 +1165,6 @@ struct DevProc *GetDeviceProc(CONST_STRPTR name, struct DevProc *dp)
 
 void FreeDeviceProc(struct DevProc *dp)
 {
-    NEED_DOS("FreeDeviceProc");
     if (!dp)
         return;
     if (device_procs().erase(dp) == 0)
@@ -1073,7 +1173,6 @@ void FreeDeviceProc(struct DevProc *dp)
 
 LONG DoPkt(struct MsgPort *port, LONG action, LONG arg1, LONG arg2, LONG arg3, LONG arg4, LONG arg5)
 {
-    NEED_DOS("DoPkt");
     (void)arg1, (void)arg2, (void)arg3, (void)arg4, (void)arg5;
     const Handler *handler = nullptr;
     for (const auto &h : handlers())
@@ -1116,7 +1215,6 @@ bool workspace_injected(const Place &place)
 
 BPTR Lock(CONST_STRPTR name, LONG type)
 {
-    NEED_DOS("Lock");
     const LONG access = type == EXCLUSIVE_LOCK ? EXCLUSIVE_LOCK : SHARED_LOCK;
     Resolved r = resolve(name, true);
     if (!r.error && workspace_injected(r.place))
@@ -1142,7 +1240,6 @@ BPTR Lock(CONST_STRPTR name, LONG type)
 
 void UnLock(BPTR lock)
 {
-    NEED_DOS("UnLock");
     if (!lock)
         return;
     lock_of(lock, "UnLock");
@@ -1153,7 +1250,6 @@ void UnLock(BPTR lock)
 
 BPTR DupLock(BPTR lock)
 {
-    NEED_DOS("DupLock");
     if (!lock) {
         set_err(0);
         return 0;
@@ -1169,7 +1265,6 @@ BPTR DupLock(BPTR lock)
 
 BPTR CurrentDir(BPTR lock)
 {
-    NEED_DOS("CurrentDir");
     lock_of(lock, "CurrentDir");
     struct Process *self = own_process();
     const BPTR old = self->pr_CurrentDir;
@@ -1179,7 +1274,6 @@ BPTR CurrentDir(BPTR lock)
 
 BPTR CreateDir(CONST_STRPTR name)
 {
-    NEED_DOS("CreateDir");
     Resolved r = resolve(name, true);
     if (!r.error && r.exists)
         r.error = ERROR_OBJECT_EXISTS;
@@ -1190,10 +1284,12 @@ BPTR CreateDir(CONST_STRPTR name)
         return 0;
     }
     std::error_code ec;
+    folder_will_change(r.place.host(), true);
     if (!fs::create_directory(r.place.host(), ec) || ec) {
         set_err(ec ? ec_to_dos(ec) : ERROR_OBJECT_EXISTS);
         return 0;
     }
+    folder_changed(r.place.host(), true);
     attributes().erase(r.place.key());
     set_err(0);
     return new_lock(r.place, EXCLUSIVE_LOCK);
@@ -1201,7 +1297,6 @@ BPTR CreateDir(CONST_STRPTR name)
 
 LONG DeleteFile(CONST_STRPTR name)
 {
-    NEED_DOS("DeleteFile");
     Resolved r = resolve(name, false);
     if (!r.error && r.place.comps.empty())
         r.error = ERROR_OBJECT_WRONG_TYPE; // a volume's root
@@ -1228,10 +1323,12 @@ LONG DeleteFile(CONST_STRPTR name)
         set_err(ERROR_DIRECTORY_NOT_EMPTY);
         return DOSFALSE;
     }
+    folder_will_change(host, false);
     if (!fs::remove(host, ec) || ec) {
         set_err(ec ? ec_to_dos(ec) : ERROR_OBJECT_NOT_FOUND);
         return DOSFALSE;
     }
+    folder_changed(host, false);
     attributes().erase(r.place.key());
     set_err(0);
     return DOSTRUE;
@@ -1239,7 +1336,6 @@ LONG DeleteFile(CONST_STRPTR name)
 
 LONG Rename(CONST_STRPTR oldName, CONST_STRPTR newName)
 {
-    NEED_DOS("Rename");
     Resolved from = resolve(oldName, false);
     if (!from.error && path_injected("rename", from.place))
         from.error = ERROR_OBJECT_IN_USE;
@@ -1272,11 +1368,15 @@ LONG Rename(CONST_STRPTR oldName, CONST_STRPTR newName)
         return DOSFALSE;
     }
     std::error_code ec;
+    folder_will_change(from.place.host(), false);
+    folder_will_change(to.place.host(), true);
     fs::rename(from.place.host(), to.place.host(), ec);
     if (ec) {
         set_err(ec_to_dos(ec));
         return DOSFALSE;
     }
+    folder_changed(from.place.host(), false);
+    folder_changed(to.place.host(), true);
     // Locks, open files and attributes follow the object to its new name.
     auto move = [&](Place &p) {
         if (!within(p, from.place))
@@ -1292,9 +1392,11 @@ LONG Rename(CONST_STRPTR oldName, CONST_STRPTR newName)
             move(f.second->place);
     const std::string old_key = from.place.key(), new_key = to.place.key();
     std::map<std::string, Attributes> moved;
-    for (auto it = attributes().begin(); it != attributes().end();) {
+    // The keys that begin with the old key follow each other in the map's order.
+    for (auto it = attributes().lower_bound(old_key);
+         it != attributes().end() && it->first.compare(0, old_key.size(), old_key) == 0;) {
         const std::string &k = it->first;
-        if (k == old_key || (k.size() > old_key.size() && k.compare(0, old_key.size(), old_key) == 0 && k[old_key.size()] == '/')) {
+        if (k == old_key || (k.size() > old_key.size() && k[old_key.size()] == '/')) {
             moved[new_key + k.substr(old_key.size())] = it->second;
             it = attributes().erase(it);
         } else {
@@ -1309,7 +1411,6 @@ LONG Rename(CONST_STRPTR oldName, CONST_STRPTR newName)
 
 LONG Examine(BPTR lock, struct FileInfoBlock *fib)
 {
-    NEED_DOS("Examine");
     Place place = lock ? lock_of(lock, "Examine")->place : current_place();
     ObjectInfo info;
     if (!fib || !info_of(place, info)) {
@@ -1331,7 +1432,6 @@ LONG Examine(BPTR lock, struct FileInfoBlock *fib)
 
 struct ExamineData *ExamineObject(const struct TagItem *tags)
 {
-    NEED_DOS("ExamineObject");
     Place place;
     if (const struct TagItem *t = find_tag(EX_StringNameInput, tags)) {
         Resolved r = resolve(reinterpret_cast<CONST_STRPTR>(t->ti_Data), false);
@@ -1387,7 +1487,6 @@ struct ExamineData *ExamineObject(const struct TagItem *tags)
 
 APTR AllocDosObject(ULONG type, const struct TagItem *)
 {
-    NEED_DOS("AllocDosObject");
     std::size_t size = 0;
     if (type == DOS_FIB)
         size = sizeof(struct FileInfoBlock);
@@ -1408,7 +1507,6 @@ APTR AllocDosObject(ULONG type, const struct TagItem *)
 
 void FreeDosObject(ULONG type, APTR ptr)
 {
-    NEED_DOS("FreeDosObject");
     if (!ptr)
         return;
     auto it = dos_objects().find(ptr);
@@ -1436,7 +1534,6 @@ LONG change_object(CONST_STRPTR name, const std::function<LONG(Resolved &)> &cha
 
 LONG SetComment(CONST_STRPTR name, CONST_STRPTR comment)
 {
-    NEED_DOS("SetComment");
     return change_object(name, [&](Resolved &r) -> LONG {
         const std::string text = comment ? comment : "";
         if (text.size() > 79)
@@ -1448,7 +1545,6 @@ LONG SetComment(CONST_STRPTR name, CONST_STRPTR comment)
 
 LONG SetProtection(CONST_STRPTR name, LONG protect)
 {
-    NEED_DOS("SetProtection");
     return change_object(name, [&](Resolved &r) -> LONG {
         attributes()[r.place.key()].protection = protect;
         return 0;
@@ -1474,13 +1570,11 @@ LONG set_date(CONST_STRPTR name, const struct DateStamp *date)
 
 LONG SetFileDate(CONST_STRPTR name, const struct DateStamp *date)
 {
-    NEED_DOS("SetFileDate");
     return set_date(name, date);
 }
 
 LONG SetDate(CONST_STRPTR name, const struct DateStamp *date)
 {
-    NEED_DOS("SetDate");
     return set_date(name, date);
 }
 
@@ -1488,13 +1582,11 @@ LONG SetDate(CONST_STRPTR name, const struct DateStamp *date)
 
 LONG IoErr(void)
 {
-    NEED_DOS("IoErr");
     return own_process()->pr_Result2;
 }
 
 LONG SetIoErr(LONG result)
 {
-    NEED_DOS("SetIoErr");
     const LONG old = own_process()->pr_Result2;
     own_process()->pr_Result2 = result;
     return old;
@@ -1563,7 +1655,6 @@ std::string fault_line(LONG code, CONST_STRPTR header)
 
 LONG Fault(LONG code, CONST_STRPTR header, STRPTR buffer, LONG len)
 {
-    NEED_DOS("Fault");
     set_err(code);
     if (!buffer || len <= 0)
         return 0;
@@ -1580,7 +1671,6 @@ LONG Fault(LONG code, CONST_STRPTR header, STRPTR buffer, LONG len)
 
 BOOL PrintFault(LONG code, CONST_STRPTR header)
 {
-    NEED_DOS("PrintFault");
     set_err(code);
     if (code == 0)
         return DOSFALSE;

@@ -197,18 +197,6 @@ struct Process *own_process()
 
 std::string program_name() { return own_name; }
 
-void require(const struct Library *base, const void *iface, const char *call, const char *base_name,
-             const char *iface_name, const char *library)
-{
-    if (!base)
-        die(std::string(call) + "() called while " + base_name + " is NULL: " + library + " was not opened");
-    if (base->lib_OpenCnt == 0)
-        die(std::string(call) + "() called after " + library + " was closed");
-    if (os4_mode && !iface)
-        die(std::string(call) + "() called while " + iface_name + " is NULL: the interface of " + library +
-            " was not obtained");
-}
-
 void reset_exec()
 {
     ensure_libraries();
@@ -223,16 +211,6 @@ void reset_exec()
     IExec = &exec_iface;
     DOSBase = &dos_base;
     IDOS = &dos_iface;
-    IntuitionBase = nullptr;
-    IIntuition = nullptr;
-    LocaleBase = nullptr;
-    ILocale = nullptr;
-    AslBase = nullptr;
-    IAsl = nullptr;
-    UtilityBase = nullptr;
-    IUtility = nullptr;
-    ApplicationBase = nullptr;
-    IApplication = nullptr;
     for (auto &v : vecs())
         std::free(v.first);
     vecs().clear();
@@ -248,6 +226,35 @@ void reset_exec()
 } // namespace detail
 
 using namespace detail;
+
+} // namespace standin
+
+// The entry checks of the system header trees: a call made through a library base (MorphOS) or an
+// interface (AmigaOS 4) that the program has not opened, or has closed or dropped again, stops it
+// with the call's name, as the crash on the real machine would, only legibly.
+extern "C" void standin_library_call(const struct Library *base, LONG offset, const char *call,
+                                     const char *base_name, const char *library)
+{
+    (void)offset;
+    if (!base)
+        standin::detail::die(std::string(call) + "() called while " + base_name + " is NULL: " + library + " was not opened");
+    if (base->lib_OpenCnt == 0)
+        standin::detail::die(std::string(call) + "() called after " + library + " was closed");
+}
+
+extern "C" void standin_interface_call(const struct Interface *iface, const char *call, const char *iface_name)
+{
+    if (!iface)
+        standin::detail::die(std::string(call) + "() called while " + iface_name + " is NULL: the interface was not obtained");
+    const struct Library *base = iface->Data.LibBase;
+    const char *library = base && base->lib_Node.ln_Name ? base->lib_Node.ln_Name : "its library";
+    if (iface->Data.RefCount == 0)
+        standin::detail::die(std::string(call) + "() called after " + iface_name + " was dropped");
+    if (!base || base->lib_OpenCnt == 0)
+        standin::detail::die(std::string(call) + "() called after " + library + " was closed");
+}
+
+namespace standin {
 
 void add_library(const std::string &name, UWORD version)
 {
@@ -311,11 +318,9 @@ void add_cli_process(const std::string &command)
 using namespace standin;
 using namespace standin::detail;
 
-#define NEED_EXEC(call) require(&SysBase->LibNode, IExec, call, "SysBase", "IExec", "exec.library")
 
 struct Library *OpenLibrary(CONST_STRPTR libName, ULONG version)
 {
-    NEED_EXEC("OpenLibrary");
     if (!libName)
         return nullptr;
     LibraryRec *rec = find_library(libName);
@@ -327,7 +332,6 @@ struct Library *OpenLibrary(CONST_STRPTR libName, ULONG version)
 
 void CloseLibrary(struct Library *library)
 {
-    NEED_EXEC("CloseLibrary");
     if (!library)
         return;
     LibraryRec *rec = library_of(library);
@@ -340,7 +344,6 @@ void CloseLibrary(struct Library *library)
 
 struct Interface *GetInterface(struct Library *library, CONST_STRPTR name, ULONG version, const struct TagItem *)
 {
-    NEED_EXEC("GetInterface");
     if (!library || !name)
         return nullptr;
     LibraryRec *rec = library_of(library);
@@ -362,7 +365,6 @@ struct Interface *GetInterface(struct Library *library, CONST_STRPTR name, ULONG
 
 void DropInterface(struct Interface *interface)
 {
-    NEED_EXEC("DropInterface");
     if (!interface)
         return;
     for (auto &rec : libraries())
@@ -402,13 +404,11 @@ APTR alloc_block(ULONG size, bool clear, int fill)
 
 APTR AllocVec(ULONG byteSize, ULONG requirements)
 {
-    NEED_EXEC("AllocVec");
     return alloc_block(byteSize, (requirements & MEMF_CLEAR) != 0, 0);
 }
 
 APTR AllocVecTagList(ULONG byteSize, const struct TagItem *tags)
 {
-    NEED_EXEC("AllocVecTags");
     bool clear = false;
     int fill = 0;
     if (const struct TagItem *t = find_tag(AVT_ClearWithValue, tags)) {
@@ -422,7 +422,6 @@ APTR AllocVecTagList(ULONG byteSize, const struct TagItem *tags)
 
 void FreeVec(APTR memoryBlock)
 {
-    NEED_EXEC("FreeVec");
     if (!memoryBlock)
         return;
     auto it = vecs().find(memoryBlock);
@@ -434,7 +433,6 @@ void FreeVec(APTR memoryBlock)
 
 struct Task *FindTask(CONST_STRPTR name)
 {
-    NEED_EXEC("FindTask");
     struct Process *self = own_process();
     if (!name)
         return &self->pr_Task;
@@ -448,13 +446,11 @@ struct Task *FindTask(CONST_STRPTR name)
 
 void Forbid(void)
 {
-    NEED_EXEC("Forbid");
     forbid_count++;
 }
 
 void Permit(void)
 {
-    NEED_EXEC("Permit");
     if (forbid_count == 0)
         die("Permit() without Forbid()");
     forbid_count--;
@@ -462,7 +458,6 @@ void Permit(void)
 
 BYTE AllocSignal(BYTE signalNum)
 {
-    NEED_EXEC("AllocSignal");
     struct Task *t = &own_process()->pr_Task;
     if (signalNum >= 0) {
         if (signalNum > 31 || (t->tc_SigAlloc & (1UL << signalNum)))
@@ -482,7 +477,6 @@ BYTE AllocSignal(BYTE signalNum)
 
 void FreeSignal(BYTE signalNum)
 {
-    NEED_EXEC("FreeSignal");
     if (signalNum < 0)
         return;
     own_process()->pr_Task.tc_SigAlloc &= ~(1UL << signalNum);
@@ -490,7 +484,6 @@ void FreeSignal(BYTE signalNum)
 
 ULONG SetSignal(ULONG newSignals, ULONG signalSet)
 {
-    NEED_EXEC("SetSignal");
     struct Task *t = &own_process()->pr_Task;
     const ULONG old = t->tc_SigRecvd;
     t->tc_SigRecvd = (old & ~signalSet) | (newSignals & signalSet);
@@ -499,14 +492,12 @@ ULONG SetSignal(ULONG newSignals, ULONG signalSet)
 
 void Signal(struct Task *task, ULONG signalSet)
 {
-    NEED_EXEC("Signal");
     if (task)
         task->tc_SigRecvd |= signalSet;
 }
 
 ULONG Wait(ULONG signalSet)
 {
-    NEED_EXEC("Wait");
     struct Task *t = &own_process()->pr_Task;
     if (!(t->tc_SigRecvd & signalSet) && wait_hook)
         wait_hook(signalSet);
@@ -522,13 +513,11 @@ ULONG Wait(ULONG signalSet)
 
 ULONG MaxCli(void)
 {
-    require(DOSBase, IDOS, "MaxCli", "DOSBase", "IDOS", "dos.library");
     return cli_count;
 }
 
 struct Process *FindCliProc(ULONG num)
 {
-    require(DOSBase, IDOS, "FindCliProc", "DOSBase", "IDOS", "dos.library");
     for (auto &rec : tasks())
         if (rec->proc.pr_CLI && static_cast<ULONG>(rec->proc.pr_TaskNum) == num)
             return &rec->proc;

@@ -18,11 +18,6 @@ namespace fs = std::filesystem;
 
 [[noreturn]] void die(const std::string &message);
 
-// Stops the program when `call` is made while the library's base is NULL or closed, or, once the
-// program works through interfaces (AmigaOS 4), while its interface is NULL.
-void require(const struct Library *base, const void *iface, const char *call, const char *base_name,
-             const char *iface_name, const char *library);
-
 // Per-module state resets, run by standin::reset().
 void reset_exec();
 void reset_dos();
@@ -89,5 +84,10 @@ std::string program_name();
 
 } // namespace detail
 } // namespace standin
+
+struct Interface;
+extern "C" void standin_library_call(const struct Library *base, LONG offset, const char *call,
+                                     const char *base_name, const char *library);
+extern "C" void standin_interface_call(const struct Interface *iface, const char *call, const char *iface_name);
 
 #endif

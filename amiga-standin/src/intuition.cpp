@@ -150,11 +150,9 @@ void reset_intuition() { screen_locks = 0; }
 
 } // namespace standin
 
-#define NEED_INTUITION(call) require(IntuitionBase, IIntuition, call, "IntuitionBase", "IIntuition", "intuition.library")
 
 Object *NewObjectA(Class *classPtr, ClassID classID, const struct TagItem *tagList)
 {
-    NEED_INTUITION("NewObject");
     Class *cl = classPtr ? classPtr : find_class(classID);
     if (!cl)
         return nullptr;
@@ -164,7 +162,6 @@ Object *NewObjectA(Class *classPtr, ClassID classID, const struct TagItem *tagLi
 
 void DisposeObject(APTR object)
 {
-    NEED_INTUITION("DisposeObject");
     if (!object)
         return;
     check_object(object, "DisposeObject");
@@ -175,7 +172,6 @@ void DisposeObject(APTR object)
 
 ULONG SetAttrsA(APTR object, const struct TagItem *tagList)
 {
-    NEED_INTUITION("SetAttrs");
     if (!object)
         return 0;
     check_object(object, "SetAttrs");
@@ -187,7 +183,6 @@ ULONG SetAttrsA(APTR object, const struct TagItem *tagList)
 ULONG SetGadgetAttrsA(struct Gadget *gadget, struct Window *window, struct Requester *requester,
                       const struct TagItem *tagList)
 {
-    NEED_INTUITION("SetGadgetAttrs");
     if (!gadget)
         return 0;
     check_object(gadget, "SetGadgetAttrs");
@@ -204,7 +199,6 @@ ULONG SetGadgetAttrsA(struct Gadget *gadget, struct Window *window, struct Reque
 
 ULONG GetAttr(ULONG attrID, APTR object, ULONG *storagePtr)
 {
-    NEED_INTUITION("GetAttr");
     if (!object)
         return 0;
     check_object(object, "GetAttr");
@@ -223,7 +217,6 @@ ULONG DoMethodA(Object *object, Msg msg)
 
 ULONG IDoMethodA(Object *object, Msg msg)
 {
-    NEED_INTUITION("IDoMethod");
     if (!object)
         return 0;
     check_object(object, "IDoMethod");
@@ -246,7 +239,6 @@ ULONG CoerceMethodA(Class *cl, Object *object, Msg msg)
 
 struct Screen *LockPubScreen(CONST_STRPTR name)
 {
-    NEED_INTUITION("LockPubScreen");
     if (failing("screen"))
         return nullptr;
     if (name && std::strcmp(name, "Workbench") != 0)
@@ -257,7 +249,6 @@ struct Screen *LockPubScreen(CONST_STRPTR name)
 
 void UnlockPubScreen(CONST_STRPTR name, struct Screen *screen)
 {
-    NEED_INTUITION("UnlockPubScreen");
     if (!screen && !name)
         return;
     if (screen && screen != &workbench)

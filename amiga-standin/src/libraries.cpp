@@ -142,7 +142,6 @@ using namespace standin::detail;
 
 struct Locale *OpenLocale(CONST_STRPTR name)
 {
-    require(LocaleBase, ILocale, "OpenLocale", "LocaleBase", "ILocale", "locale.library");
     // Only the default locale exists; named locale preference files are not kept.
     if (name || !locale_setting.present)
         return nullptr;
@@ -161,7 +160,6 @@ struct Locale *OpenLocale(CONST_STRPTR name)
 
 void CloseLocale(struct Locale *locale)
 {
-    require(LocaleBase, ILocale, "CloseLocale", "LocaleBase", "ILocale", "locale.library");
     if (!locale)
         return;
     if (!locales().erase(locale))
@@ -172,7 +170,6 @@ void CloseLocale(struct Locale *locale)
 
 APTR AllocAslRequest(ULONG reqType, struct TagItem *tagList)
 {
-    require(AslBase, IAsl, "AllocAslRequest", "AslBase", "IAsl", "asl.library");
     if (reqType != ASL_FileRequest || failing("asl"))
         return nullptr;
     auto rec = std::make_unique<AslRec>();
@@ -185,7 +182,6 @@ APTR AllocAslRequest(ULONG reqType, struct TagItem *tagList)
 
 BOOL AslRequest(APTR requester, struct TagItem *tagList)
 {
-    require(AslBase, IAsl, "AslRequest", "AslBase", "IAsl", "asl.library");
     auto it = requesters().find(requester);
     if (it == requesters().end())
         die("AslRequest() with a requester that AllocAslRequest() did not give (freed already?)");
@@ -209,7 +205,6 @@ BOOL AslRequest(APTR requester, struct TagItem *tagList)
 
 void FreeAslRequest(APTR requester)
 {
-    require(AslBase, IAsl, "FreeAslRequest", "AslBase", "IAsl", "asl.library");
     if (!requester)
         return;
     if (!requesters().erase(requester))
@@ -218,11 +213,9 @@ void FreeAslRequest(APTR requester)
 
 /* ---- utility.library ---------------------------------------------------------------------------------- */
 
-#define NEED_UTILITY(call) require(UtilityBase, IUtility, call, "UtilityBase", "IUtility", "utility.library")
 
 struct TagItem *AllocateTagItems(ULONG numTags)
 {
-    NEED_UTILITY("AllocateTagItems");
     if (numTags == 0)
         return nullptr;
     void *p = std::calloc(numTags, sizeof(struct TagItem));
@@ -233,7 +226,6 @@ struct TagItem *AllocateTagItems(ULONG numTags)
 
 void FreeTagItems(struct TagItem *tagList)
 {
-    NEED_UTILITY("FreeTagItems");
     if (!tagList)
         return;
     if (!tag_lists().erase(tagList))
@@ -243,25 +235,21 @@ void FreeTagItems(struct TagItem *tagList)
 
 struct TagItem *NextTagItem(struct TagItem **tagListPtr)
 {
-    NEED_UTILITY("NextTagItem");
     return next_tag(tagListPtr);
 }
 
 struct TagItem *FindTagItem(Tag tagValue, const struct TagItem *tagList)
 {
-    NEED_UTILITY("FindTagItem");
     return const_cast<struct TagItem *>(find_tag(tagValue, tagList));
 }
 
 ULONG GetTagData(Tag tagValue, ULONG defaultVal, const struct TagItem *tagList)
 {
-    NEED_UTILITY("GetTagData");
     return tag_data(tagValue, defaultVal, tagList);
 }
 
 ULONG CallHookPkt(struct Hook *hook, APTR object, APTR paramPacket)
 {
-    NEED_UTILITY("CallHookPkt");
     return hook && hook->h_Entry ? hook->h_Entry(hook, object, paramPacket) : 0;
 }
 
@@ -269,8 +257,6 @@ ULONG CallHookPkt(struct Hook *hook, APTR object, APTR paramPacket)
 
 ULONG FindApplicationA(struct TagItem *tags)
 {
-    require(ApplicationBase, IApplication, "FindApplication", "ApplicationBase", "IApplication",
-            "application.library");
     const struct TagItem *t = find_tag(FINDAPP_AppIdentifier, tags);
     if (!t || !t->ti_Data)
         return 0;

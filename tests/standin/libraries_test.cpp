@@ -59,23 +59,6 @@ TEST_F(Libraries, InjectedLibraryAndInterfaceFailures)
     EXPECT_NE(GetInterface(intuition, "main", 1, nullptr), nullptr); // other interfaces stay
 }
 
-TEST_F(LibrariesDeathTest, CallsIntoUnopenedLibrariesStopTheProgram)
-{
-    EXPECT_DEATH(OpenLocale(nullptr), "OpenLocale\\(\\) called while LocaleBase is NULL");
-    EXPECT_DEATH(AllocAslRequest(ASL_FileRequest, nullptr), "AllocAslRequest\\(\\) called while AslBase is NULL");
-    LocaleBase = OpenLibrary("locale.library", 0);
-    CloseLibrary(LocaleBase);
-    EXPECT_DEATH(OpenLocale(nullptr), "after locale.library was closed");
-    // Once the program works through interfaces, a missing interface is caught as well.
-    LocaleBase = OpenLibrary("locale.library", 0);
-    struct Library *intuition = OpenLibrary("intuition.library", 0);
-    IIntuition = reinterpret_cast<struct IntuitionIFace *>(GetInterface(intuition, "main", 1, nullptr));
-    EXPECT_TRUE(standin::amigaos4_mode());
-    EXPECT_DEATH(OpenLocale(nullptr), "OpenLocale\\(\\) called while ILocale is NULL");
-    DOSBase = nullptr;
-    EXPECT_DEATH(Lock("Work:", SHARED_LOCK), "Lock\\(\\) called while DOSBase is NULL");
-}
-
 TEST_F(Libraries, MemoryBlocks)
 {
     unsigned char *a = static_cast<unsigned char *>(AllocVec(64, MEMF_ANY | MEMF_CLEAR));

@@ -113,3 +113,44 @@ TEST_F(Paths, NewNamesKeepTheirCaseAndFindExistingObjectsWithout)
 }
 
 } // namespace
+
+namespace {
+
+// The index of a folder's folded names follows the stand-in's own changes and, through the
+// folder's modification time, changes made on the host meanwhile.
+TEST_F(Paths, CaseFreeLookupsFollowChangesOfTheFolder)
+{
+    const auto found = [](const char *path) {
+        BPTR lock = Lock(path, SHARED_LOCK);
+        if (lock)
+            UnLock(lock);
+        return lock != 0;
+    };
+    EXPECT_TRUE(found("Work:games/TRIVELO")); // the folder is indexed now
+    EXPECT_FALSE(found("Work:games/PICTURE.png"));
+
+    // Made on the host after the index: the folder's new time has it read again.
+    write_file(work("Games/Picture.png"), "png");
+    fs::last_write_time(work("Games"), fs::last_write_time(work("Games")) + std::chrono::seconds(2));
+    EXPECT_TRUE(found("Work:games/PICTURE.png"));
+
+    // The stand-in's own new file, rename and deletion.
+    BPTR fh = Open("Work:Games/Notes.txt", MODE_NEWFILE);
+    ASSERT_NE(fh, 0);
+    Close(fh);
+    EXPECT_TRUE(found("Work:games/NOTES.TXT"));
+    ASSERT_TRUE(Rename("Work:Games/Notes.txt", "Work:Games/Readme.txt"));
+    EXPECT_FALSE(found("Work:games/NOTES.TXT"));
+    EXPECT_TRUE(found("Work:games/README.TXT"));
+    ASSERT_TRUE(DeleteFile("Work:Games/readme.txt"));
+    EXPECT_FALSE(found("Work:games/README.TXT"));
+
+    // Two host names that differ in case only: removing one leaves the other found.
+    write_file(work("Games/Both"), "1");
+    write_file(work("Games/BOTH"), "2");
+    fs::last_write_time(work("Games"), fs::last_write_time(work("Games")) + std::chrono::seconds(4));
+    ASSERT_TRUE(DeleteFile("Work:Games/Both"));
+    EXPECT_TRUE(found("Work:games/both"));
+}
+
+} // namespace

@@ -754,11 +754,6 @@ void register_classes()
             die(std::string("MUI: cannot register ") + c.name);
 }
 
-void require_library(const char *call)
-{
-    detail::require(MUIMasterBase, nullptr, call, "MUIMasterBase", nullptr, MUIMASTER_NAME);
-    register_classes();
-}
 
 } // namespace
 
@@ -805,20 +800,20 @@ using namespace standin::mui;
 
 Object *MUI_NewObjectA(CONST_STRPTR classname, struct TagItem *tags)
 {
-    require_library("MUI_NewObjectA");
+    register_classes();
     return NewObjectA(nullptr, classname, tags);
 }
 
 void MUI_DisposeObject(Object *obj)
 {
-    require_library("MUI_DisposeObject");
+    register_classes();
     if (obj)
         DisposeObject(obj);
 }
 
 APTR MUI_MakeObjectA(LONG type, ULONG *params)
 {
-    require_library("MUI_MakeObjectA");
+    register_classes();
     const char *label = params ? reinterpret_cast<const char *>(params[0]) : nullptr;
     Object *o = nullptr;
     switch (type) {
@@ -843,7 +838,7 @@ LONG MUI_RequestA(APTR app, APTR win, ULONG flags, CONST_STRPTR title, CONST_STR
 {
     (void)win;
     (void)flags;
-    require_library("MUI_RequestA");
+    register_classes();
     if (standin::failing("requester"))
         return -1;
     std::string shown_title;

@@ -759,12 +759,6 @@ ULONG dispatcher(Class *cl, Object *o, Msg msg)
     return DoSuperMethodA(cl, o, msg);
 }
 
-void require_class(const struct Library *base, const void *iface, const char *call, const char *base_name,
-                   const char *iface_name, const char *library)
-{
-    detail::require(base, iface, call, base_name, iface_name, library);
-}
-
 } // namespace
 
 Impl *impl_of(const void *object)
@@ -785,62 +779,51 @@ using namespace standin::reaction;
 
 Class *WINDOW_GetClass(void)
 {
-    require_class(WindowBase, IWindow, "WINDOW_GetClass", "WindowBase", "IWindow", "window.class");
     return classes().window;
 }
 
 Class *LAYOUT_GetClass(void)
 {
-    require_class(LayoutBase, ILayout, "LAYOUT_GetClass", "LayoutBase", "ILayout", "gadgets/layout.gadget");
     return classes().layout;
 }
 
 Class *BUTTON_GetClass(void)
 {
-    require_class(ButtonBase, IButton, "BUTTON_GetClass", "ButtonBase", "IButton", "gadgets/button.gadget");
     return classes().button;
 }
 
 Class *STRING_GetClass(void)
 {
-    require_class(StringBase, IString, "STRING_GetClass", "StringBase", "IString", "gadgets/string.gadget");
     return classes().string;
 }
 
 Class *FUELGAUGE_GetClass(void)
 {
-    require_class(FuelGaugeBase, IFuelGauge, "FUELGAUGE_GetClass", "FuelGaugeBase", "IFuelGauge",
-                  "gadgets/fuelgauge.gadget");
     return classes().fuelgauge;
 }
 
 Class *BITMAP_GetClass(void)
 {
-    require_class(BitMapBase, IBitMap, "BITMAP_GetClass", "BitMapBase", "IBitMap", "images/bitmap.image");
     return classes().bitmap;
 }
 
 Class *LABEL_GetClass(void)
 {
-    require_class(LabelBase, ILabel, "LABEL_GetClass", "LabelBase", "ILabel", "images/label.image");
     return classes().label;
 }
 
 Class *GLYPH_GetClass(void)
 {
-    require_class(GlyphBase, IGlyph, "GLYPH_GetClass", "GlyphBase", "IGlyph", "images/glyph.image");
     return classes().glyph;
 }
 
 Class *REQUESTER_GetClass(void)
 {
-    require_class(RequesterBase, IRequester, "REQUESTER_GetClass", "RequesterBase", "IRequester", "requester.class");
     return classes().requester;
 }
 
 ULONG RethinkLayout(struct Gadget *gadget, struct Window *window, struct Requester *, LONG refresh)
 {
-    require_class(LayoutBase, ILayout, "RethinkLayout", "LayoutBase", "ILayout", "gadgets/layout.gadget");
     if (!gadget || !impl_of(gadget))
         return 0;
     if (refresh)

@@ -1,0 +1,21 @@
+# Compiles one probe source against one system header tree (syntax only) and checks the outcome:
+# EXPECT=pass must compile; EXPECT=fail must be refused with a message matching PATTERN.
+#   cmake -DCOMPILER=... -DTREE=... -DDEFINES="A;B=1" -DSOURCE=... -DEXPECT=pass|fail [-DPATTERN=...] -P this
+set(args -std=c++17 -fsyntax-only -I${TREE})
+foreach(d ${DEFINES})
+  list(APPEND args -D${d})
+endforeach()
+execute_process(COMMAND ${COMPILER} ${args} ${SOURCE} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(EXPECT STREQUAL "pass")
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "expected to compile, but:\n${out}")
+  endif()
+else()
+  if(rc EQUAL 0)
+    message(FATAL_ERROR "expected the compiler to refuse ${SOURCE} with ${DEFINES}, but it compiled")
+  endif()
+  if(NOT out MATCHES "${PATTERN}")
+    message(FATAL_ERROR "refused, but not for the expected reason (${PATTERN}):\n${out}")
+  endif()
+endif()
+message(STATUS "${EXPECT}: ${SOURCE} ${DEFINES}")

@@ -76,6 +76,10 @@ bool recording_available() { return true; }
 
 namespace {
 
+// Whether the wrappers record: plain data, so that a call made before any constructor ran (or by a
+// sanitizer's runtime) goes straight to the real function.
+bool active = false;
+
 // Open descriptors under the folder (flush_file and flush_folder open a name to fsync it).
 struct Descriptor {
   std::string path;
@@ -145,6 +149,8 @@ namespace rec = trivelo::test;
 extern "C" {
 
 FILE* __real_fopen(const char* path, const char* mode);
+FILE* __real_fopen64(const char* path, const char* mode);
+int __real_open64(const char* path, int flags, ...);
 size_t __real_fwrite(const void* data, size_t size, size_t count, FILE* f);
 int __real_fputs(const char* text, FILE* f);
 int __real_fputc(int c, FILE* f);
@@ -161,24 +167,36 @@ int __real_rmdir(const char* path);
 ssize_t __real_write(int fd, const void* data, size_t n);
 
 FILE* __wrap_fopen(const char* path, const char* mode) {
+  if (!rec::active) return __real_fopen(path, mode);
   FILE* f = __real_fopen(path, mode);
   rec::record_open_stream(f, path, mode);
   return f;
 }
 
+// The large-file names, which a 32-bit host built with 64-bit file offsets calls instead.
+FILE* __wrap_fopen64(const char* path, const char* mode) {
+  if (!rec::active) return __real_fopen64(path, mode);
+  FILE* f = __real_fopen64(path, mode);
+  rec::record_open_stream(f, path, mode);
+  return f;
+}
+
 size_t __wrap_fwrite(const void* data, size_t size, size_t count, FILE* f) {
+  if (!rec::active) return __real_fwrite(data, size, count, f);
   const size_t n = __real_fwrite(data, size, count, f);
   rec::record_stream_write(f, data, n * size);
   return n;
 }
 
 int __wrap_fputs(const char* text, FILE* f) {
+  if (!rec::active) return __real_fputs(text, f);
   const int result = __real_fputs(text, f);
   if (result >= 0) rec::record_stream_write(f, text, std::strlen(text));
   return result;
 }
 
 int __wrap_fputc(int c, FILE* f) {
+  if (!rec::active) return __real_fputc(c, f);
   const int result = __real_fputc(c, f);
   const char byte = static_cast<char>(c);
   if (result != EOF) rec::record_stream_write(f, &byte, 1);
@@ -186,6 +204,7 @@ int __wrap_fputc(int c, FILE* f) {
 }
 
 int __wrap_fclose(FILE* f) {
+  if (!rec::active) return __real_fclose(f);
   auto& handles = rec::recording().handles;
   const auto at = handles.find(reinterpret_cast<uintptr_t>(f));
   const int result = __real_fclose(f);
@@ -209,6 +228,23 @@ int __wrap_open(const char* path, int flags, ...) {
     va_end(args);
   }
   const int fd = __real_open(path, flags, mode);
+  if (!rec::active) return fd;
+  const int saved = errno;
+  rec::record_open_descriptor(fd, path, flags);
+  errno = saved;
+  return fd;
+}
+
+int __wrap_open64(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+    va_list args;
+    va_start(args, flags);
+    mode = static_cast<mode_t>(va_arg(args, int));
+    va_end(args);
+  }
+  const int fd = __real_open64(path, flags, mode);
+  if (!rec::active) return fd;
   const int saved = errno;
   rec::record_open_descriptor(fd, path, flags);
   errno = saved;
@@ -216,6 +252,7 @@ int __wrap_open(const char* path, int flags, ...) {
 }
 
 int __wrap_fsync(int fd) {
+  if (!rec::active) return __real_fsync(fd);
   const int result = __real_fsync(fd);
   const auto at = rec::descriptors().find(fd);
   if (result == 0 && at != rec::descriptors().end() && rec::recording().on) {
@@ -225,6 +262,7 @@ int __wrap_fsync(int fd) {
 }
 
 ssize_t __wrap_write(int fd, const void* data, size_t n) {
+  if (!rec::active) return __real_write(fd, data, n);
   const ssize_t result = __real_write(fd, data, n);
   const auto at = rec::descriptors().find(fd);
   if (result > 0 && at != rec::descriptors().end() && rec::recording().on) {
@@ -234,11 +272,13 @@ ssize_t __wrap_write(int fd, const void* data, size_t n) {
 }
 
 int __wrap_close(int fd) {
+  if (!rec::active) return __real_close(fd);
   rec::descriptors().erase(fd);
   return __real_close(fd);
 }
 
 int __wrap_rename(const char* from, const char* to) {
+  if (!rec::active) return __real_rename(from, to);
   const int result = __real_rename(from, to);
   const int saved = errno;
   if (result == 0) rec::record_two_names(from, to);
@@ -247,6 +287,7 @@ int __wrap_rename(const char* from, const char* to) {
 }
 
 int __wrap_renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned flags) {
+  if (!rec::active) return __real_renameat2(from_dir, from, to_dir, to, flags);
   const int result = __real_renameat2(from_dir, from, to_dir, to, flags);
   const int saved = errno;
   if (result == 0) {
@@ -258,6 +299,7 @@ int __wrap_renameat2(int from_dir, const char* from, int to_dir, const char* to,
 }
 
 int __wrap_unlink(const char* path) {
+  if (!rec::active) return __real_unlink(path);
   const int result = __real_unlink(path);
   const int saved = errno;
   if (result == 0) {
@@ -268,6 +310,7 @@ int __wrap_unlink(const char* path) {
 }
 
 int __wrap_remove(const char* path) {
+  if (!rec::active) return __real_remove(path);
   const int result = __real_remove(path);
   const int saved = errno;
   if (result == 0) {
@@ -278,6 +321,7 @@ int __wrap_remove(const char* path) {
 }
 
 int __wrap_rmdir(const char* path) {
+  if (!rec::active) return __real_rmdir(path);
   const int result = __real_rmdir(path);
   const int saved = errno;
   if (result == 0) {
@@ -288,6 +332,7 @@ int __wrap_rmdir(const char* path) {
 }
 
 int __wrap_mkdir(const char* path, mode_t mode) {
+  if (!rec::active) return __real_mkdir(path, mode);
   const int result = __real_mkdir(path, mode);
   const int saved = errno;
   if (result == 0) {
@@ -307,12 +352,15 @@ void start_recording(const fs::path& folder) {
   r.handles.clear();
   r.folder = fs::absolute(folder).lexically_normal();
   r.on = true;
+  active = true;
 }
 
 std::vector<FileOp> stop_recording() {
+  active = false;
   Recording& r = recording();
   r.on = false;
   r.handles.clear();
+  descriptors().clear();
   return std::move(r.ops);
 }
 

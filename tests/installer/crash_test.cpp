@@ -2,7 +2,8 @@
 // call by call under the file layer; then, for every prefix of those calls, the game folder is
 // rebuilt as the disk would hold it had the machine stopped right there, the next run's recovery
 // is run on it, and the folder must be byte for byte as it was before the installation or as the
-// complete installation leaves it, the player's own files untouched.
+// complete installation leaves it, the player's own files untouched. The recovery is stopped the
+// same way after every call of its own, and the run after it must reach the same end.
 //
 // The disk keeps the changes to names (create, rename, remove, new folder) in the order they were
 // made; a file's data is on the disk as of its last flush (fsync on a POSIX host; Close on the
@@ -263,18 +264,25 @@ TEST_P(CrashConsistency, EveryStopLeavesTheGameBeforeOrAfter) {
     ASSERT_EQ(model.durable(), after) << differences(model.durable(), after);
   }
 
-  // A stop after every prefix of the calls, then the next run's recovery.
+  // A stop after every prefix of the calls, then the next run's recovery; and that recovery
+  // stopped in turn after every prefix of its own calls, then the run after it.
   const fs::path crash_dir = box.root / "crash";
   std::string crash_prefix = box.user_path("crash");
   cheminterminer(crash_prefix);
-  const auto started = std::chrono::steady_clock::now();
-  DiskModel model(before);
+#if defined(TRIVELO_PLATFORM_WINDOWS)
+  const fs::path crash_host = crash_dir;
+#else
+  const fs::path crash_host = standin::host_path(crash_prefix);
+#endif
   std::map<Recovery, unsigned> outcomes;
   unsigned failures = 0;
-  for (size_t k = 0; k <= ops.size(); ++k) {
-    if (k > 0) model.apply(ops[k - 1]);
-    materialize(crash_dir, model.durable());
+  // Rebuilds the folder as the disk holds it, recovers and checks the end it reaches (`end`, when
+  // given, is the one it must reach); returns the recovery's calls and that end.
+  auto stop_and_recover = [&](const Tree& on_disk, const std::string& where, const Tree* end) {
+    materialize(crash_dir, on_disk);
+    start_recording(crash_host);
     const Recovery recovery = recover_interrupted(crash_prefix);
+    std::vector<FileOp> calls = stop_recording();
     ++outcomes[recovery];
     const Tree got = snapshot(crash_dir);
     const bool as_before = got == before, as_after = got == after;
@@ -282,20 +290,39 @@ TEST_P(CrashConsistency, EveryStopLeavesTheGameBeforeOrAfter) {
                        : recovery == Recovery::Finished ? as_after
                        : recovery == Recovery::NothingToDo ? as_before || as_after
                                                            : false;
-    if (!sound && ++failures <= 5) {
-      ADD_FAILURE() << "stopped after " << k << " of " << ops.size() << " calls"
-                    << (k > 0 ? " (last: " + ops[k - 1].describe() + ")" : std::string()) << ": recovery "
-                    << recovery_name(recovery) << "; against before:" << differences(got, before)
+    if ((!sound || (end != nullptr && got != *end)) && ++failures <= 5) {
+      ADD_FAILURE() << where << ": recovery " << recovery_name(recovery) << "; against before:" << differences(got, before)
                     << "; against after:" << differences(got, after);
     }
     for (const auto& [name, bytes] : c.own_files) {
-      if (got.count(name) == 0 || got.at(name) != bytes) ADD_FAILURE() << "stop after " << k << ": the player's " << name << " changed";
+      if (got.count(name) == 0 || got.at(name) != bytes) ADD_FAILURE() << where << ": the player's " << name << " changed";
+    }
+    return std::make_pair(std::move(calls), got);
+  };
+  const auto started = std::chrono::steady_clock::now();
+  DiskModel model(before);
+  unsigned nested = 0;
+  for (size_t k = 0; k <= ops.size(); ++k) {
+    if (k > 0) model.apply(ops[k - 1]);
+    const Tree on_disk = model.durable();
+    const std::string where = "stopped after " + std::to_string(k) + " of " + std::to_string(ops.size()) + " calls" +
+                              (k > 0 ? " (last: " + ops[k - 1].describe() + ")" : std::string());
+    const auto [recovery_calls, end] = stop_and_recover(on_disk, where, nullptr);
+    DiskModel during(on_disk);
+    for (size_t j = 0; j < recovery_calls.size(); ++j) {
+      const std::string wrong = during.apply(recovery_calls[j]);
+      ASSERT_EQ(wrong, "") << where << ", recovery call " << j << ": " << recovery_calls[j].describe();
+      stop_and_recover(during.durable(), where + ", then recovery stopped after " + std::to_string(j + 1) + " calls (last: " +
+                                             recovery_calls[j].describe() + ")",
+                      &end);
+      ++nested;
     }
   }
   EXPECT_EQ(failures, 0u);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("[ crash    ] %s, %s rules: %zu calls, %zu stops checked in %.2f s (undone %u, finished %u, nothing to do %u)\n",
-              c.name, platform_name(), ops.size(), ops.size() + 1, seconds, outcomes[Recovery::Undone],
+  std::printf("[ crash    ] %s, %s rules: %zu calls; %zu stops, %u more inside their recoveries, checked in %.2f s "
+              "(undone %u, finished %u, nothing to do %u)\n",
+              c.name, platform_name(), ops.size(), ops.size() + 1, nested, seconds, outcomes[Recovery::Undone],
               outcomes[Recovery::Finished], outcomes[Recovery::NothingToDo]);
 }
 

@@ -767,8 +767,27 @@ void set_volumes_default()
     }
 }
 
+std::function<void(const FileEvent &)> &file_observer()
+{
+    static std::function<void(const FileEvent &)> observer;
+    return observer;
+}
+
+void report(FileEvent::Kind kind, const fs::path &path, const std::function<void(FileEvent &)> &fill = nullptr)
+{
+    if (!file_observer())
+        return;
+    FileEvent event;
+    event.kind = kind;
+    event.path = path.string();
+    if (fill)
+        fill(event);
+    file_observer()(event);
+}
+
 void reset_dos()
 {
+    file_observer() = nullptr;
     for (auto &f : files())
         if (f.second->file)
             std::fclose(f.second->file);
@@ -831,6 +850,8 @@ int open_files()
             n++;
     return n;
 }
+
+void observe_files(std::function<void(const FileEvent &)> observer) { file_observer() = std::move(observer); }
 
 void shutdown()
 {
@@ -908,6 +929,8 @@ BPTR Open(CONST_STRPTR name, LONG accessMode)
     const void *key = &rec->fh;
     BPTR b = MKBADDR(&rec->fh);
     files()[key] = std::move(rec);
+    if (accessMode != MODE_OLDFILE)
+        report(FileEvent::Open, host, [&](FileEvent &e) { e.mode = accessMode, e.handle = key; });
     set_err(0);
     return b;
 }
@@ -922,7 +945,11 @@ LONG Close(BPTR file)
         return DOSTRUE;
     }
     const int result = std::fclose(rec->file);
+    const fs::path host = rec->place.host();
+    const bool written = rec->writable;
     files().erase(BADDR(file));
+    if (result == 0 && written)
+        report(FileEvent::Close, host, [&](FileEvent &e) { e.handle = BADDR(file); });
     if (result != 0) {
         set_err(ERROR_DISK_FULL);
         return DOSFALSE;
@@ -980,9 +1007,14 @@ LONG write_bytes(FileRec *rec, const void *buf, LONG len)
             full = true;
         }
     }
+    const long long offset = file_observer() ? std::ftell(rec->file) : 0;
     errno = 0;
     const std::size_t n = allowed > 0 ? std::fwrite(buf, 1, static_cast<std::size_t>(allowed), rec->file) : 0;
     rec->written += static_cast<long long>(n);
+    if (n > 0)
+        report(FileEvent::Write, rec->place.host(), [&](FileEvent &e) {
+            e.handle = &rec->fh, e.offset = offset, e.bytes.assign(static_cast<const char *>(buf), n);
+        });
     if (n > 0)
         clear_archive(rec->place);
     if (full) {
@@ -1195,6 +1227,7 @@ LONG DoPkt(struct MsgPort *port, LONG action, LONG arg1, LONG arg2, LONG arg3, L
         ::close(fd);
     }
 #endif
+    report(FileEvent::Flush, handler->root);
     set_err(0);
     return DOSTRUE;
 }
@@ -1291,6 +1324,7 @@ BPTR CreateDir(CONST_STRPTR name)
     }
     folder_changed(r.place.host(), true);
     attributes().erase(r.place.key());
+    report(FileEvent::CreateDir, r.place.host());
     set_err(0);
     return new_lock(r.place, EXCLUSIVE_LOCK);
 }
@@ -1330,6 +1364,7 @@ LONG DeleteFile(CONST_STRPTR name)
     }
     folder_changed(host, false);
     attributes().erase(r.place.key());
+    report(FileEvent::Delete, host);
     set_err(0);
     return DOSTRUE;
 }
@@ -1405,6 +1440,7 @@ LONG Rename(CONST_STRPTR oldName, CONST_STRPTR newName)
     }
     for (auto &m : moved)
         attributes()[m.first] = m.second;
+    report(FileEvent::Rename, from.place.host(), [&](FileEvent &e) { e.to = to.place.host().string(); });
     set_err(0);
     return DOSTRUE;
 }

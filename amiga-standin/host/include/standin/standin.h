@@ -137,6 +137,25 @@ Class *find_class(const char *id);
 /* Makes a further library known to OpenLibrary() (the known ones are listed in README.md). */
 void add_library(const std::string &name, UWORD version = 53);
 
+/* ---- File observer ----------------------------------------------------------------------------------- */
+
+/* One change a program made to a file or drawer through dos.library, reported after the call
+ * succeeded; names are host paths. Reads and MODE_OLDFILE opens are not reported. */
+struct FileEvent {
+    enum Kind { Open, Write, Close, Rename, Delete, CreateDir, Flush };
+    Kind kind = Open;
+    std::string path;         /* the file, drawer or old name; Flush: the host folder of the volume */
+    std::string to;           /* Rename: the new name */
+    LONG mode = 0;            /* Open: MODE_NEWFILE or MODE_READWRITE */
+    const void *handle = nullptr; /* Open, Write, Close: the file handle */
+    long long offset = 0;     /* Write: where in the file the bytes went */
+    std::string bytes;        /* Write: the bytes that were written */
+};
+
+/* Calls the observer for every such change from now on; an empty function stops it. reset() stops
+ * it too. For tests that replay what reached a volume (e.g. a crash at any point). */
+void observe_files(std::function<void(const FileEvent &)> observer);
+
 /* ---- Bookkeeping, for tests ----------------------------------------------------------------------- */
 
 int library_open_count(const std::string &name);

@@ -34,10 +34,12 @@ if [ $# -gt 0 ]; then selected=("$@"); else selected=("${all[@]}"); fi
 # (against the stand-in), not under Wine. Three Windows test programs run in mingw64 only: where this
 # machine runs 32-bit x86 code through qemu-i386 (scripts/setup.sh sets that up when the kernel
 # cannot), these three crash under the 32-bit Wine (right after a skipped test, or after a large
-# allocation fails), while they pass under the 64-bit Wine. The Windows-rules crash-consistency
-# program goes with them: under Wine it only skips (its recording layer needs a Linux host). The
-# trivelo tool and its tests are not built for ppc (no libpng for that cross build).
-wine32_elsewhere='^(morphos_e2e|amigaos4_e2e|installer_tests_windows|crash_tests_windows|hardening_tests|tools_tests)'
+# allocation fails), while they pass under the 64-bit Wine. The crash-consistency programs go with
+# them: the Windows-rules one only skips under Wine (its recording layer needs a Linux host), and the
+# Amiga-family ones replay thousands of interrupted runs, which the emulated 32-bit Wine is far too
+# slow for; they run natively, under the sanitizers and under qemu-ppc. The trivelo tool and its
+# tests are not built for ppc (no libpng for that cross build).
+wine32_elsewhere='^(morphos_e2e|amigaos4_e2e|installer_tests_windows|crash_tests_|hardening_tests|tools_tests)'
 
 summary=()
 failed=0

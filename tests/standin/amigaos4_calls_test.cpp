@@ -26,10 +26,17 @@ class Amigaos4CallsDeathTest : public ::testing::Test {
     }
 };
 
+// Through a NULL interface the real machine crashes; UBSan reports the member call first. GoogleTest's
+// simple regular expressions (Windows) have no alternation.
+#if GTEST_USES_SIMPLE_RE
+constexpr const char* kNullInterfaceDeath = "ILocale is NULL";
+#else
+constexpr const char* kNullInterfaceDeath = "OpenLocale\\(\\) called while ILocale is NULL|null pointer";
+#endif
+
 TEST_F(Amigaos4CallsDeathTest, CallsThroughInterfacesNotObtainedStopTheProgram)
 {
-    // Through a NULL interface the real machine crashes; UBSan reports the member call first.
-    EXPECT_DEATH(ILocale->OpenLocale(nullptr), "OpenLocale\\(\\) called while ILocale is NULL|null pointer");
+    EXPECT_DEATH(ILocale->OpenLocale(nullptr), kNullInterfaceDeath);
 
     LocaleBase = IExec->OpenLibrary("locale.library", 0);
     ASSERT_NE(LocaleBase, nullptr);

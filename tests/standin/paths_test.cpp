@@ -120,6 +120,11 @@ namespace {
 // folder's modification time, changes made on the host meanwhile.
 TEST_F(Paths, CaseFreeLookupsFollowChangesOfTheFolder)
 {
+#if defined(_WIN32)
+    // The folder index is a host build's (it is compiled out on Windows), and Windows does not let
+    // this test set a folder's time.
+    GTEST_SKIP() << "no folder index on a Windows host";
+#endif
     const auto found = [](const char *path) {
         BPTR lock = Lock(path, SHARED_LOCK);
         if (lock)

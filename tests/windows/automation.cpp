@@ -252,21 +252,24 @@ void foreground(HWND window) {
   }
 }
 
+// Types a key the way a hand does: down, held for a moment, up. The hold matters under Wine, which
+// answers GetAsyncKeyState from a per-thread cache for 50 ms after each query: a press and release
+// sent together can fall inside that window, and the installer's Escape test would never see it.
 void type_key(WORD key, bool shift) {
-  std::vector<INPUT> inputs;
-  auto add = [&inputs](WORD vk, bool up) {
+  auto send = [](WORD vk, bool up) {
     INPUT input;
     std::memset(&input, 0, sizeof input);
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = vk;
     input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    inputs.push_back(input);
+    SendInput(1, &input, sizeof(INPUT));
   };
-  if (shift) add(VK_SHIFT, false);
-  add(key, false);
-  add(key, true);
-  if (shift) add(VK_SHIFT, true);
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  constexpr DWORD kHoldMs = 120;
+  if (shift) send(VK_SHIFT, false);
+  send(key, false);
+  pump(kHoldMs);
+  send(key, true);
+  if (shift) send(VK_SHIFT, true);
 }
 
 HWND focused_in_target() {

@@ -197,7 +197,10 @@ class Runner:
         try:
             code = installer.wait(timeout=60)
         except subprocess.TimeoutExpired:
+            # The launcher is a script: killing it leaves the Windows process alive, and its window
+            # would be found by the next scenario. Stopping the Wine server ends every process.
             installer.kill()
+            self.wine.finish()
             code = None
         self.mark("installer ended")
         if automation.returncode != 0:

@@ -1,7 +1,7 @@
 # Compiles one probe source against one system header tree (syntax only) and checks the outcome:
 # EXPECT=pass must compile; EXPECT=fail must be refused with a message matching PATTERN.
-#   cmake -DCOMPILER=... -DTREE=... -DDEFINES="A;B=1" -DSOURCE=... -DEXPECT=pass|fail [-DPATTERN=...] -P this
-set(args -std=c++17 -fsyntax-only -I${TREE})
+#   cmake -DCOMPILER=... -DTREE=... -DCOMMON_TREE=... -DDEFINES="A;B=1" -DSOURCE=... -DEXPECT=pass|fail [-DPATTERN=...] -P this
+set(args -std=c++17 -fsyntax-only -I${TREE} -I${COMMON_TREE})
 foreach(d ${DEFINES})
   list(APPEND args -D${d})
 endforeach()

@@ -1,26 +1,10 @@
-#ifndef UTILITY_TAGITEM_H
-#define UTILITY_TAGITEM_H
+#ifndef UTILITY_TAGITEM_H_HOST
+#define UTILITY_TAGITEM_H_HOST
 
-#include <exec/types.h>
+/* The host adds to the shared tag definitions the builders its plain variadic calls use. */
+#include_next <utility/tagitem.h>
+#include <cstddef>
 #include <type_traits>
-
-typedef ULONG Tag;
-
-struct TagItem {
-    Tag ti_Tag;
-    ULONG ti_Data;
-};
-
-#define TAG_DONE 0UL
-#define TAG_END 0UL
-#define TAG_IGNORE 1UL
-#define TAG_MORE 2UL
-#define TAG_SKIP 3UL
-#define TAG_USER (1UL << 31)
-
-/* FilterTagItems() logic */
-#define TAGFILTER_AND 0
-#define TAGFILTER_NOT 1
 
 namespace standin {
 

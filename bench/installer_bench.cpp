@@ -12,6 +12,7 @@
 #include "fichiers.h"
 #include "installation.h"
 #include "messages.h"
+#include "null_frontend.h"
 #include "platform.h"
 #include "scrambler.h"
 
@@ -26,14 +27,9 @@ using namespace trivelo;
 
 namespace {
 
-class NullFrontEnd : public FrontEnd {
+// Shows nothing but the messages, which say why a timed installation did not go through.
+class MessagePrinter : public NullFrontEnd {
  public:
-  void show_screen(int, const Liste&) override {}
-  void set_gauge(int) override {}
-  void set_busy(bool) override {}
-  std::string read_path_field() override { return {}; }
-  void write_path_field(const std::string&) override {}
-  std::optional<std::string> ask_for_folder(const std::string&, const std::string&) override { return {}; }
   void show_message(const std::string& title, const std::string& body, MessageKind) override {
     std::printf("  message: %s / %s\n", title.c_str(), body.c_str());
   }
@@ -132,7 +128,7 @@ void bench_installation(const fs::path& root) {
 
   const fs::path previous = fs::current_path();
   fs::current_path(addon);
-  NullFrontEnd front_end;
+  MessagePrinter front_end;
   Liste catalogue;
   InstallReport report;
   const std::string folder = kAmigaFamily ? std::string("Bench:game") : game.string();

@@ -9,11 +9,10 @@ Run through CTest, or by hand:
 import os
 import shutil
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-import amiga_e2e_support as e2e  # noqa: E402
+import e2e_support as e2e  # noqa: E402
 
 APP_IDENTIFIER = "TriveloZelto.felgrove.com"
 ENGLISH = 1
@@ -21,68 +20,29 @@ ENGLISH = 1
 
 def field(line, start, width):
     """A decimal field of a catalogue line read as atoi does (1-based start)."""
-    raw = line[start - 1:start - 1 + width].lstrip(b" \t")
-    sign = 1
-    if raw[:1] in (b"+", b"-"):
-        sign = -1 if raw[:1] == b"-" else 1
-        raw = raw[1:]
-    digits = b""
-    for c in raw:
-        if 48 <= c <= 57:
-            digits += bytes([c])
-        else:
-            break
-    return sign * int(digits) if digits else 0
+    return e2e.number_field(line[start - 1:start - 1 + width])
 
 
 def catalogue(addon, language):
     """The messages of one language as the Amiga programs read them (index 0 unused)."""
-    with open(os.path.join(addon, "texte", "trivelo_extension.msg"), "rb") as f:
-        data = f.read()
-    messages = [b""]
-    for line in data.splitlines(keepends=True):
-        if field(line, 1, 2) != language:
-            continue
-        messages.append(line[9:9 + field(line, 7, 3)])
-    return messages
-
-
-BLANKS = bytes(range(0x21))
-
-
-def lines(path):
-    """The lines of a text file as the installer loads them: without trailing blanks (bytes up to
-    0x20, the line end included)."""
-    with open(path, "rb") as f:
-        return [l.rstrip(BLANKS) for l in f.read().split(b"\n") if l.rstrip(BLANKS) != b""]
-
-
-def roster(path):
-    """The lines of a scrambled roster, unscrambled and loaded the same way."""
-    with open(path, "rb") as f:
-        return [l.rstrip(BLANKS) for l in e2e.scramble(f.read()).split(b"\n") if l.rstrip(BLANKS) != b""]
+    return e2e.catalogue(os.path.join(addon, "texte", "trivelo_extension.msg"), language)
 
 
 class Fixture(unittest.TestCase):
     """A fresh add-on folder (working directory), a fresh game under Work:game and a RAM: folder."""
 
     def setUp(self):
-        self.root = tempfile.mkdtemp(prefix="os4-e2e-")
-        self.addCleanup(shutil.rmtree, self.root, True)
         examples = os.path.join(e2e.SOURCE_DIR, "examples")
         if not os.path.isdir(os.path.join(examples, "addon")) or not os.path.isdir(os.path.join(examples, "game")):
             self.skipTest("no sample add-on and game in " + examples)
-        self.addon = e2e.fresh_copy(os.path.join(examples, "addon"), os.path.join(self.root, "addon"))
-        self.work = os.path.join(self.root, "work")
-        os.mkdir(self.work)
-        self.game = e2e.fresh_copy(os.path.join(examples, "game"), os.path.join(self.work, "game"))
-        self.ram = os.path.join(self.root, "ram")
-        os.mkdir(self.ram)
+        self.sandbox = e2e.Sandbox("game", "os4-e2e-")
+        self.addCleanup(self.sandbox.cleanup)
+        self.addon, self.work, self.game, self.ram = (
+            self.sandbox.addon, self.sandbox.work, self.sandbox.game, self.sandbox.ram)
         self.msg = catalogue(self.addon, ENGLISH)
 
     def run_program(self, script=(), **kwargs):
-        kwargs.setdefault("volumes", {"Work": self.work, "RAM": self.ram})
-        return e2e.run_program(self.addon, script=script, **kwargs)
+        return self.sandbox.run(script, **kwargs)
 
     def screens(self, run):
         return run.of("screen")
@@ -113,10 +73,10 @@ class Fixture(unittest.TestCase):
 class Installation(Fixture):
 
     def test_full_installation(self):
-        before_roster = roster(os.path.join(self.game, "data", "perso.dta"))
-        addon_roster = roster(os.path.join(self.addon, "data", "perso.dta"))
-        patterns = lines(os.path.join(self.addon, "texte", "trivlo_extension_fichiers.txt"))
-        registered_before = lines(os.path.join(self.game, "texte", "trivelo_lst_ext.txt"))
+        before_roster = e2e.roster(os.path.join(self.game, "data", "perso.dta"))
+        addon_roster = e2e.roster(os.path.join(self.addon, "data", "perso.dta"))
+        patterns = e2e.lines(os.path.join(self.addon, "texte", "trivlo_extension_fichiers.txt"))
+        registered_before = e2e.lines(os.path.join(self.game, "texte", "trivelo_lst_ext.txt"))
         c, n = len(before_roster), len(addon_roster)
         self.assertGreater(n, 0)
 
@@ -126,7 +86,7 @@ class Installation(Fixture):
         self.assertEqual(run.stdout, b"")
 
         # Window title: message 1, a space and the add-on's English title.
-        titles = [l[9:] for l in lines(os.path.join(self.addon, "texte", "trivelo_avatars.msg"))
+        titles = [l[9:] for l in e2e.lines(os.path.join(self.addon, "texte", "trivelo_avatars.msg"))
                   if field(l, 1, 2) == ENGLISH]
         self.assertEqual(run.of("window"), [{"event": "window", "title": self.msg[1] + b" " + titles[0]}])
 
@@ -150,9 +110,9 @@ class Installation(Fixture):
                         kinds.index("screen", kinds.index("busy")))
 
         # The game: title registered once more, roster merged, images numbered after the game's.
-        self.assertEqual(lines(os.path.join(self.game, "texte", "trivelo_lst_ext.txt")),
+        self.assertEqual(e2e.lines(os.path.join(self.game, "texte", "trivelo_lst_ext.txt")),
                          registered_before + [titles[0]])
-        self.assertEqual(roster(os.path.join(self.game, "data", "perso.dta")), before_roster + addon_roster)
+        self.assertEqual(e2e.roster(os.path.join(self.game, "data", "perso.dta")), before_roster + addon_roster)
         for k in range(1, n + 1):
             for pattern in patterns:
                 at = pattern.find(b"@")
@@ -165,8 +125,8 @@ class Installation(Fixture):
         self.assertFalse(os.path.exists(os.path.join(self.ram, "T", "Felgrove")))
 
     def test_back_then_second_installation(self):
-        c = len(roster(os.path.join(self.game, "data", "perso.dta")))
-        n = len(roster(os.path.join(self.addon, "data", "perso.dta")))
+        c = len(e2e.roster(os.path.join(self.game, "data", "perso.dta")))
+        n = len(e2e.roster(os.path.join(self.addon, "data", "perso.dta")))
         run = self.run_program(["type Work:game", "press right", "press left", "press right", "close"])
         self.assertEqual(run.returncode, 0, run.describe())
         screens = self.screens(run)
@@ -174,7 +134,7 @@ class Installation(Fixture):
         # Back: screen 1 again with the gauge at 5, then the remembered path in the path field.
         self.assertScreen1(screens[2], self.msg)
         self.assertEqual(run.of("path"), [{"event": "path", "text": b"Work:game"}])
-        self.assertEqual(len(roster(os.path.join(self.game, "data", "perso.dta"))), c + 2 * n)
+        self.assertEqual(len(e2e.roster(os.path.join(self.game, "data", "perso.dta"))), c + 2 * n)
 
 
 class Refusals(Fixture):

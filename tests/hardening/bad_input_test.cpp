@@ -9,11 +9,9 @@
 #include <cstring>
 #include <functional>
 
-#include "fixture.h"
-#include "flow.h"
+#include "install_run.h"
 #include "installation.h"
 #include "platform.h"
-#include "recording_frontend.h"
 
 #if !defined(TRIVELO_PLATFORM_WINDOWS)
 #include <proto/dos.h>
@@ -174,9 +172,11 @@ class BadInput : public ::testing::TestWithParam<size_t> {};
 TEST_P(BadInput, ClearResultAndNoDamage) {
   const Case& c = kCases[GetParam()];
   SCOPED_TRACE(c.name);
-  Sandbox box;
-  box.make_game();
-  box.make_addon();
+  InstallRun run;
+  Sandbox& box = run.box;
+  const Flow& flow = run.flow;
+  const RecordingFrontEnd& fe = run.fe;
+  run.make();
   std::string typed;
   c.setup(box, typed);
   if (typed.empty()) typed = box.game_folder();
@@ -184,13 +184,8 @@ TEST_P(BadInput, ClearResultAndNoDamage) {
   const std::string game_plain = scramble_bytes(read_file(box.game / "data" / "perso.dta"));
   const std::string addon_plain = scramble_bytes(read_file(box.addon / "data" / "perso.dta"));
 
-  RecordingFrontEnd fe;
-  Flow flow;
-  flow.set_language_override(1, 0);
-  flow.prepare();
-  flow.begin(fe);
-  fe.type_path(typed);
-  flow.handle_event(Event::RightButton);
+  run.start();
+  run.press_install(typed);
   const InstallReport report = flow.last_install();
   Expect expected = kAmigaFamily ? c.amiga : c.windows;
   if (expected == Expect::Either) expected = flow.screen() == kScreenDone ? Expect::Installed : Expect::NotInstalled;
@@ -232,7 +227,7 @@ TEST_P(BadInput, ClearResultAndNoDamage) {
     EXPECT_TRUE(name == "game" || name == "addon") << "left beside the game: " << name;
   }
   if (fs::exists(box.work_dir())) EXPECT_TRUE(fs::is_empty(box.work_dir())) << box.work_dir();
-  flow.finish();
+  run.flow.finish();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadInput, ::testing::Range<size_t>(0, sizeof kCases / sizeof kCases[0]),
@@ -242,7 +237,8 @@ INSTANTIATE_TEST_SUITE_P(Table, BadInput, ::testing::Range<size_t>(0, sizeof kCa
 // The game folder on a small file system that fills up during the installation (a size-limited
 // tmpfs; needs the right to mount, skipped without it): a clear failure and the game as it was.
 TEST(BadGameFolder, FullFileSystem) {
-  Sandbox box;
+  InstallRun run;
+  const Sandbox& box = run.box;
   const fs::path mount_point = box.root / "game";
   if (mount("tmpfs", mount_point.c_str(), "tmpfs", 0, "size=192k") != 0) {
     GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
@@ -251,27 +247,22 @@ TEST(BadGameFolder, FullFileSystem) {
     fs::path p;
     ~Unmount() { umount2(p.c_str(), MNT_DETACH); }
   } unmount{mount_point};
-  box.make_game();
   AddonSpec addon;
   addon.characters = 7;
-  box.make_addon(addon);
+  run.make(GameSpec(), addon);
   // Large add-on images, so the copies run out of room part-way.
   for (unsigned k = 1; k <= 7; ++k) write_file(box.addon / "data" / ("perso" + std::to_string(k) + "_a.png"), std::string(30000, 'i'));
-  const auto before = snapshot(box.game);
+  run.remember_game();
 
-  RecordingFrontEnd fe;
-  Flow flow;
-  flow.set_language_override(1, 0);
-  flow.prepare();
-  flow.begin(fe);
-  fe.type_path(box.game_folder());
-  flow.handle_event(Event::RightButton);
-  EXPECT_EQ(flow.last_install().outcome, InstallOutcome::Failed) << fe.dump();
-  EXPECT_EQ(snapshot(box.game), before);
+  run.start();
+  run.press_install(box.game_folder());
+  const RecordingFrontEnd& fe = run.fe;
+  EXPECT_EQ(run.flow.last_install().outcome, InstallOutcome::Failed) << fe.dump();
+  EXPECT_EQ(snapshot(box.game), run.before);
   ASSERT_EQ(fe.messages().size(), 1u) << fe.dump();
   EXPECT_EQ(fe.messages()[0].message_kind, MessageKind::InstallFailed);
   if (fs::exists(box.work_dir())) EXPECT_TRUE(fs::is_empty(box.work_dir()));
-  flow.finish();
+  run.flow.finish();
 }
 #endif
 

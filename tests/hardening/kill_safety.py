@@ -22,7 +22,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-import amiga_e2e_support as e2e  # noqa: E402
+import e2e_support as e2e  # noqa: E402
 
 # Names a stopped run may leave beside the game's files: each file written beside its target, each
 # old file moved aside, and the journal of the commit. The next run finishes or undoes the commit.

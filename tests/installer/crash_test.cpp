@@ -15,12 +15,12 @@
 #include <map>
 #include <set>
 
-#include "file_recorder.h"
 #include "fichiers.h"
-#include "fixture.h"
+#include "file_recorder.h"
 #include "installation.h"
 #include "recording_frontend.h"
 #include "recovery.h"
+#include "sandbox.h"
 
 #if !defined(TRIVELO_PLATFORM_WINDOWS)
 #include <standin/standin.h>

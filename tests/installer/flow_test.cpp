@@ -2,10 +2,8 @@
 // remembered path, Back and the end.
 #include <gtest/gtest.h>
 
-#include "fixture.h"
-#include "flow.h"
+#include "install_run.h"
 #include "platform.h"
-#include "recording_frontend.h"
 
 #if !defined(TRIVELO_PLATFORM_WINDOWS)
 #include <standin/standin.h>
@@ -14,20 +12,16 @@
 namespace trivelo::test {
 namespace {
 
-class FlowTest : public ::testing::Test {
+class FlowTest : public ::testing::Test, protected InstallRun {
  protected:
+  // The add-on (with these title lines) and no game; the flow started, and the recording cleared.
   void start(int language = 1, const std::string& titles = AddonSpec().title_lines) {
     AddonSpec addon;
     addon.title_lines = titles;
     box.make_addon(addon);
-    flow.set_language_override(language, 0);
-    flow.prepare();
-    flow.begin(fe);
+    InstallRun::start(language);
     fe.clear();
   }
-  Sandbox box;
-  Flow flow;
-  RecordingFrontEnd fe;
 };
 
 TEST_F(FlowTest, WindowTitleFromTheFirstLineOfTheLanguage) {

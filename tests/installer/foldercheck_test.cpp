@@ -1,10 +1,10 @@
 // The game folder check and the running-game test of each build.
 #include <gtest/gtest.h>
 
-#include "fixture.h"
 #include "foldercheck.h"
 #include "platform.h"
 #include "recording_frontend.h"
+#include "sandbox.h"
 
 #if !defined(TRIVELO_PLATFORM_WINDOWS)
 #include <standin/standin.h>

@@ -6,13 +6,11 @@
 #include <algorithm>
 
 #include "fichiers.h"
-#include "fixture.h"
-#include "flow.h"
+#include "install_run.h"
 #include "installation.h"
 #include "journal.h"
 #include "notices.h"
 #include "platform.h"
-#include "recording_frontend.h"
 
 #if !defined(TRIVELO_PLATFORM_WINDOWS)
 #include <standin/standin.h>
@@ -51,23 +49,14 @@ std::string in_game(const Sandbox& box, const char* folder, const std::string& f
   return prefix + relative_name(folder, file);
 }
 
-class Install : public ::testing::Test {
+// The flow in English in the add-on's folder (start()), the right button pressed with a folder
+// typed in (attempt()).
+class Install : public ::testing::Test, protected InstallRun {
  protected:
-  // Prepares the flow in English in the add-on's folder and presses the right button with the game
-  // folder typed in.
-  void start() {
-    flow.set_language_override(1, 0);
-    flow.prepare();
-    flow.begin(fe);
-  }
-  void attempt(const std::string& folder) {
-    fe.type_path(folder);
-    EXPECT_FALSE(flow.handle_event(Event::RightButton));
-  }
+  void attempt(const std::string& folder) { EXPECT_FALSE(press_install(folder)); }
   void install(const GameSpec& game = GameSpec(), const AddonSpec& addon = AddonSpec()) {
-    box.make_game(game);
-    box.make_addon(addon);
-    before = snapshot(box.game);
+    make(game, addon);
+    remember_game();
     start();
     attempt(box.game_folder());
   }
@@ -95,11 +84,6 @@ class Install : public ::testing::Test {
     }
     return lines;
   }
-
-  Sandbox box;
-  Flow flow;
-  RecordingFrontEnd fe;
-  std::map<std::string, std::string> before;
 };
 
 TEST_F(Install, SevenCharactersAfterTwelve) {
@@ -138,23 +122,17 @@ TEST_F(Install, SevenCharactersAfterTwelve) {
 TEST(InstallTable, GaugeSequenceFollowsTheNumberOfCharacters) {
   for (unsigned n : {3u, 0u, 1u, 71u}) {
     SCOPED_TRACE(n);
-    Sandbox fresh;
-    RecordingFrontEnd front;
-    Flow f;
-    fresh.make_game();
+    InstallRun run;
     AddonSpec spec;
     spec.characters = n;
     spec.patterns = {"p@"};
-    fresh.make_addon(spec);
-    f.set_language_override(1, 0);
-    f.prepare();
-    f.begin(front);
-    front.type_path(fresh.game_folder());
-    f.handle_event(Event::RightButton);
-    EXPECT_EQ(front.gauges(), gauge_sequence(n)) << front.dump();
-    EXPECT_EQ(front.screens().back(), kScreenDone);
-    EXPECT_EQ(fresh.game_roster().size(), 12u + n);
-    f.finish();
+    run.make(GameSpec(), spec);
+    run.start();
+    run.press_install(run.box.game_folder());
+    EXPECT_EQ(run.fe.gauges(), gauge_sequence(n)) << run.fe.dump();
+    EXPECT_EQ(run.fe.screens().back(), kScreenDone);
+    EXPECT_EQ(run.box.game_roster().size(), 12u + n);
+    run.flow.finish();
   }
   EXPECT_EQ(gauge_sequence(3), (std::vector<int>{10, 15, 20, 25, 30, 53, 76, 99}));
 }
@@ -409,24 +387,20 @@ TEST(InstallTable, OverlongLinesAreRefusedOnTheAmigaFamily) {
   enum Where { GameRoster, AddonRoster, GameList };
   for (Where where : {GameRoster, AddonRoster, GameList}) {
     SCOPED_TRACE(where);
-    Sandbox box;
+    InstallRun run;
+    const Sandbox& box = run.box;
+    RecordingFrontEnd& fe = run.fe;
     GameSpec game;
     if (where == GameList) game.titles = {"Base game", long_line};
-    box.make_game(game);
-    box.make_addon();
+    run.make(game);
     std::vector<std::string> lines = {"First", long_line, "Third"};
     if (where == GameRoster) write_file(box.game / "data" / "perso.dta", scramble_bytes(join_lines(lines)));
     if (where == AddonRoster) write_file(box.addon / "data" / "perso.dta", scramble_bytes(join_lines(lines)));
-    const auto before = snapshot(box.game);
-    RecordingFrontEnd fe;
-    Flow flow;
-    flow.set_language_override(1, 0);
-    flow.prepare();
-    flow.begin(fe);
-    fe.type_path(box.game_folder());
-    flow.handle_event(Event::RightButton);
+    run.remember_game();
+    run.start();
+    run.press_install(box.game_folder());
     if constexpr (kAmigaFamily) {
-      EXPECT_EQ(snapshot(box.game), before);
+      EXPECT_EQ(snapshot(box.game), run.before);
       EXPECT_EQ(fe.screens(), std::vector<int>{kScreenChooseFolder});
       ASSERT_EQ(fe.messages().size(), 1u) << fe.dump();
       EXPECT_EQ(fe.messages()[0].title, message_text(15));
@@ -438,11 +412,11 @@ TEST(InstallTable, OverlongLinesAreRefusedOnTheAmigaFamily) {
         EXPECT_EQ(fe.messages()[0].body, message_text(14));
       }
     } else {
-      ASSERT_EQ(flow.screen(), kScreenDone) << fe.dump();
+      ASSERT_EQ(run.flow.screen(), kScreenDone) << fe.dump();
       const auto roster = box.game_roster();
       EXPECT_NE(std::find(roster.begin(), roster.end(), where == GameList ? addon_character(1) : long_line), roster.end());
     }
-    flow.finish();
+    run.flow.finish();
   }
 }
 
@@ -459,33 +433,28 @@ TEST(InstallTable, TitleFallsBackToEnglishThenFirstLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines);
-    Sandbox fresh;
-    fresh.make_game();
+    InstallRun run;
     AddonSpec addon;
     addon.title_lines = c.lines;
-    fresh.make_addon(addon);
-    const auto game_before = snapshot(fresh.game);
-    RecordingFrontEnd front;
-    Flow f;
-    f.set_language_override(c.language, 0);
-    f.prepare();
+    run.make(GameSpec(), addon);
+    run.remember_game();
+    run.prepare(c.language);
     // The window title only ever shows the line of the user's language.
-    EXPECT_EQ(f.window_title(), c.language == 0 ? "m1 Chevaliers" : "m1");
-    f.begin(front);
-    front.type_path(fresh.game_folder());
-    f.handle_event(Event::RightButton);
+    EXPECT_EQ(run.flow.window_title(), c.language == 0 ? "m1 Chevaliers" : "m1");
+    run.flow.begin(run.fe);
+    run.press_install(run.box.game_folder());
     if (c.registered) {
-      EXPECT_EQ(f.screen(), kScreenDone) << front.dump();
-      const std::string list = read_file(fresh.game / "texte" / "trivelo_lst_ext.txt");
+      EXPECT_EQ(run.flow.screen(), kScreenDone) << run.fe.dump();
+      const std::string list = read_file(run.box.game / "texte" / "trivelo_lst_ext.txt");
       EXPECT_NE(list.find(std::string(c.registered) + (kAmigaFamily ? "\n" : "\r\n")), std::string::npos) << list;
     } else {
-      EXPECT_EQ(snapshot(fresh.game), game_before);
-      ASSERT_EQ(front.messages().size(), 1u);
-      EXPECT_EQ(front.messages()[0].title, message_text(15));
-      EXPECT_EQ(front.messages()[0].body, notice_text(Notice::NoTitle, c.language, {relative_name("texte", "trivelo_avatars.msg")}));
-      EXPECT_EQ(front.gauges(), std::vector<int>{10});
+      EXPECT_EQ(snapshot(run.box.game), run.before);
+      ASSERT_EQ(run.fe.messages().size(), 1u);
+      EXPECT_EQ(run.fe.messages()[0].title, message_text(15));
+      EXPECT_EQ(run.fe.messages()[0].body, notice_text(Notice::NoTitle, c.language, {relative_name("texte", "trivelo_avatars.msg")}));
+      EXPECT_EQ(run.fe.gauges(), std::vector<int>{10});
     }
-    f.finish();
+    run.flow.finish();
   }
 }
 
@@ -555,29 +524,24 @@ TEST(InstallTable, InjectedFailuresLeaveTheGameAsItWas) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.failure);
-    Sandbox fresh;
-    fresh.make_game();
-    fresh.make_addon();
-    write_file(fresh.game / "data" / "mini14.png", "an image of the game that the copy replaces");
-    const auto game_before = snapshot(fresh.game);
+    InstallRun run;
+    const RecordingFrontEnd& front = run.fe;
+    run.make();
+    write_file(run.box.game / "data" / "mini14.png", "an image of the game that the copy replaces");
+    run.remember_game();
     standin::fail(c.failure);
-    RecordingFrontEnd front;
-    Flow f;
-    f.set_language_override(1, 0);
-    f.prepare();
-    f.begin(front);
-    front.type_path(fresh.game_folder());
-    f.handle_event(Event::RightButton);
+    run.start();
+    run.press_install(run.box.game_folder());
     standin::clear_failures();
-    EXPECT_EQ(snapshot(fresh.game), game_before);
+    EXPECT_EQ(snapshot(run.box.game), run.before);
     EXPECT_EQ(front.screens(), std::vector<int>{kScreenChooseFolder}) << front.dump();
     EXPECT_EQ(front.gauge(), 10);
     ASSERT_EQ(front.messages().size(), 1u) << front.dump();
     EXPECT_EQ(front.messages()[0].title, message_text(15));
     EXPECT_EQ(front.messages()[0].message_kind, MessageKind::InstallFailed);
     EXPECT_EQ(front.messages()[0].body, notice_text(c.notice, 1, c.arguments));
-    EXPECT_EQ(work_files(fresh.work_dir()), std::vector<std::string>{});
-    f.finish();
+    EXPECT_EQ(work_files(run.box.work_dir()), std::vector<std::string>{});
+    run.flow.finish();
   }
 }
 

@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "fixture.h"
 #include "platform.h"
+#include "sandbox.h"
 #include "scrambler.h"
 
 #if !defined(TRIVELO_PLATFORM_WINDOWS)

@@ -4,12 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "fichiers.h"
-#include "fixture.h"
-#include "flow.h"
 #include "install_plan.h"
+#include "install_run.h"
 #include "journal.h"
 #include "notices.h"
-#include "recording_frontend.h"
 #include "recovery.h"
 
 namespace trivelo::test {
@@ -195,26 +193,23 @@ TEST(InterruptedTable, AJournalThatCannotBeTrustedStopsTheInstallation) {
   };
   for (const std::string& bytes : cases) {
     SCOPED_TRACE(bytes);
-    Sandbox box;
-    box.make_game();
-    box.make_addon();
+    InstallRun run;
+    const Sandbox& box = run.box;
+    const Flow& flow = run.flow;
+    const RecordingFrontEnd& fe = run.fe;
+    run.make();
     write_file(box.game / "texte" / "notes.txt.trivelo-new", "the player's");
     write_file(box.game / kJournalName, bytes);
-    const auto before = snapshot(box.game);
-    RecordingFrontEnd fe;
-    Flow flow;
-    flow.set_language_override(0, 0);
-    flow.prepare();
-    flow.begin(fe);
-    fe.type_path(box.game_folder());
-    flow.handle_event(Event::RightButton);
-    EXPECT_EQ(snapshot(box.game), before);
+    run.remember_game();
+    run.start(0);
+    run.press_install(box.game_folder());
+    EXPECT_EQ(snapshot(box.game), run.before);
     EXPECT_EQ(flow.screen(), kScreenChooseFolder);
     ASSERT_EQ(fe.messages().size(), 1u) << fe.dump();
     std::string prefix = box.game_folder();
     EXPECT_EQ(fe.messages()[0].title, message_text(15));
     EXPECT_EQ(fe.messages()[0].body, notice_text(Notice::InterruptedUnfinished, 0, {journal_path(cheminterminer(prefix))}));
-    flow.finish();
+    run.flow.finish();
   }
 }
 

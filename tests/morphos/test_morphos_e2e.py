@@ -4,54 +4,15 @@ stand-in's harness (script of user actions in, transcript of what the user saw o
 """
 
 import os
-import re
-import shutil
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-import amiga_e2e_support as e2e  # noqa: E402
+import e2e_support as e2e  # noqa: E402
 
 GAME = "Work:Trivelo Zelto"  # the game folder as the user types it
 LIBRARIES = ["intuition.library", "graphics.library", "locale.library", "datatypes.library", "asl.library",
              "utility.library", "muimaster.library"]
-
-
-def atoi(field):
-    m = re.match(rb"[ \t\n\v\f\r]*([+-]?\d+)", field)
-    return int(m.group(1)) if m else 0
-
-
-def catalogue(path, language):
-    """Messages of one language, read as the Amiga-family builds read them (512-byte line buffer,
-    the length field decides where a text stops)."""
-    with open(path, "rb") as f:
-        data = f.read()
-    pieces, start = [], 0
-    while start < len(data):
-        end = data.find(b"\n", start, start + 511)
-        end = start + 511 if end < 0 else end + 1
-        end = min(end, len(data))
-        pieces.append(data[start:end])
-        start = end
-    texts = [b""]
-    for line in pieces:
-        if atoi(line[0:2]) != language:
-            continue
-        length = atoi(line[6:9]) if len(line) >= 7 else 0
-        texts.append(line[9:9 + length] if len(line) >= 10 else b"")
-    # A message past the end of the catalogue is the empty text.
-    return texts + [b""] * 100
-
-
-def title_line(path, language):
-    with open(path, "rb") as f:
-        for line in f.read().split(b"\n"):
-            line = line.rstrip(bytes(range(0, 33)))
-            if atoi(line[0:2]) == language:
-                return line[9:]
-    return None
 
 
 def visible(label):
@@ -60,33 +21,18 @@ def visible(label):
     return label if i < 0 or i + 1 >= len(label) else label[:i] + label[i + 1:]
 
 
-def roster(path):
-    with open(path, "rb") as f:
-        return [l for l in e2e.scramble(f.read()).split(b"\n") if l]
-
-
-class Fixture:
-    """A fresh add-on folder, a Work: volume holding a fresh game, and a RAM: volume."""
+class Fixture(e2e.Sandbox):
+    """The sample add-on and, as Work:Trivelo Zelto, the sample game, fresh; an empty RAM: volume."""
 
     def __init__(self):
-        source = e2e.SOURCE_DIR
-        self.root = tempfile.mkdtemp(prefix="morphos-e2e-")
-        self.addon = e2e.fresh_copy(os.path.join(source, "examples", "addon"), os.path.join(self.root, "addon"))
-        self.work = os.path.join(self.root, "work")
-        os.makedirs(self.work)
-        self.game = e2e.fresh_copy(os.path.join(source, "examples", "game"), os.path.join(self.work, "Trivelo Zelto"))
-        self.ram = os.path.join(self.root, "ram")
-        os.makedirs(self.ram)
-
-    def run(self, script, **kw):
-        volumes = {"Work": self.work, "RAM": self.ram}
-        return e2e.run_program(self.addon, volumes=volumes, script=script, **kw)
+        super().__init__("Trivelo Zelto", "morphos-e2e-")
 
     def messages(self, language=1):
-        return catalogue(os.path.join(self.addon, "texte", "trivelo_extension.msg"), language)
+        # A message past the end of the catalogue is the empty text.
+        return e2e.catalogue(os.path.join(self.addon, "texte", "trivelo_extension.msg"), language) + [b""] * 100
 
     def addon_title(self, language=1):
-        return title_line(os.path.join(self.addon, "texte", "trivelo_avatars.msg"), language)
+        return e2e.title_line(os.path.join(self.addon, "texte", "trivelo_avatars.msg"), language)
 
     def set_message(self, number, text, language=1):
         """Replaces message `number` of a language in the add-on's catalogue."""
@@ -95,15 +41,12 @@ class Fixture:
             lines = f.read().split(b"\n")
         seen = 0
         for i, line in enumerate(lines):
-            if line and atoi(line[0:2]) == language:
+            if line and e2e.number_field(line[0:2]) == language:
                 seen += 1
                 if seen == number:
                     lines[i] = b"%02d    %03d" % (language, len(text)) + text
         with open(path, "wb") as f:
             f.write(b"\n".join(lines))
-
-    def cleanup(self):
-        shutil.rmtree(self.root, ignore_errors=True)
 
 
 class MorphosTest(unittest.TestCase):
@@ -131,8 +74,8 @@ class MorphosTest(unittest.TestCase):
 class Installation(MorphosTest):
     def test_full_installation(self):
         m = self.msg
-        game_roster = roster(os.path.join(self.fx.game, "data", "perso.dta"))
-        addon_roster = roster(os.path.join(self.fx.addon, "data", "perso.dta"))
+        game_roster = e2e.roster(os.path.join(self.fx.game, "data", "perso.dta"))
+        addon_roster = e2e.roster(os.path.join(self.fx.addon, "data", "perso.dta"))
         with open(os.path.join(self.fx.game, "texte", "trivelo_lst_ext.txt"), "rb") as f:
             registered_before = f.read().splitlines()
         c, n = len(game_roster), len(addon_roster)
@@ -165,7 +108,7 @@ class Installation(MorphosTest):
         # The game: title registered, roster merged, images renumbered after the game's characters.
         with open(os.path.join(self.fx.game, "texte", "trivelo_lst_ext.txt"), "rb") as f:
             self.assertEqual(f.read().splitlines(), [l.rstrip() for l in registered_before] + [self.fx.addon_title()])
-        self.assertEqual(roster(os.path.join(self.fx.game, "data", "perso.dta")),
+        self.assertEqual(e2e.roster(os.path.join(self.fx.game, "data", "perso.dta")),
                          [l.rstrip() for l in game_roster] + [l.rstrip() for l in addon_roster])
         with open(os.path.join(self.fx.addon, "texte", "trivlo_extension_fichiers.txt"), "rb") as f:
             patterns = [p.rstrip() for p in f.read().split(b"\n") if p.strip()]
@@ -180,8 +123,8 @@ class Installation(MorphosTest):
 
     def test_back_then_second_installation(self):
         m = self.msg
-        c = len(roster(os.path.join(self.fx.game, "data", "perso.dta")))
-        n = len(roster(os.path.join(self.fx.addon, "data", "perso.dta")))
+        c = len(e2e.roster(os.path.join(self.fx.game, "data", "perso.dta")))
+        n = len(e2e.roster(os.path.join(self.fx.addon, "data", "perso.dta")))
         run = self.fx.run(["type " + GAME, "press right", "press left", "press right", "close"])
         self.assert_ended(run)
         screens = run.of("screen")
@@ -192,7 +135,7 @@ class Installation(MorphosTest):
         after_back = self.after(run, "screen", 2)
         self.assertEqual(after_back[0], {"event": "path", "text": GAME.encode()})
         # The second attempt reads that field and installs again: characters numbered after the first copy.
-        self.assertEqual(len(roster(os.path.join(self.fx.game, "data", "perso.dta"))), c + 2 * n)
+        self.assertEqual(len(e2e.roster(os.path.join(self.fx.game, "data", "perso.dta"))), c + 2 * n)
         with open(os.path.join(self.fx.game, "texte", "trivelo_lst_ext.txt"), "rb") as f:
             self.assertEqual(f.read().splitlines()[-2:], [self.fx.addon_title()] * 2)
         self.assert_workspace_removed()

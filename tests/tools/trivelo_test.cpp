@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -18,6 +17,7 @@
 #include "flow.h"
 #include "platform.h"
 #include "recording_frontend.h"
+#include "sandbox.h"
 #include "scrambler.h"
 
 #if !defined(TRIVELO_PLATFORM_WINDOWS)
@@ -38,27 +38,9 @@ namespace fs = std::filesystem;
 
 const fs::path kExamples = fs::path(TRIVELO_SOURCE_DIR) / "examples";
 
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void write_file(const fs::path& p, const std::string& bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// Every file under a folder with its bytes; folders end in "/".
-std::map<std::string, std::string> snapshot(const fs::path& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& e : fs::recursive_directory_iterator(dir)) {
-    const std::string rel = fs::relative(e.path(), dir).generic_string();
-    files[e.is_directory() ? rel + "/" : rel] = e.is_directory() ? "" : read_file(e.path());
-  }
-  return files;
-}
+using test::read_file;
+using test::snapshot;
+using test::write_file;
 
 // Files that are new or whose bytes changed.
 std::set<std::string> changed(const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after) {

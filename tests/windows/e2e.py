@@ -20,6 +20,9 @@ import sys
 import time
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import e2e_support as support  # noqa: E402
+
 SCREEN1_CONTROLS = 13  # logo, panel, 3 information lines, label, field, browse, frame, row, 2 buttons, gauge
 SCREEN2_CONTROLS = 8   # logo, panel, done line, frame, row, 2 buttons, gauge
 
@@ -54,26 +57,9 @@ def escape(data):
     return "".join(out)
 
 
-def field_number(field):
-    """A number field read as atoi does: blanks, a sign, digits; nothing gives 0."""
-    text = field.lstrip(b" \t\r\n\v\f")
-    sign = 1
-    if text[:1] in (b"+", b"-"):
-        sign = -1 if text[:1] == b"-" else 1
-        text = text[1:]
-    digits = b""
-    for b in text:
-        if 0x30 <= b <= 0x39:
-            digits += bytes([b])
-        else:
-            break
-    return sign * int(digits) if digits else 0
-
-
 def read_lines(path):
     with open(path, "rb") as f:
-        data = f.read()
-    return data.replace(b"\r\n", b"\n").replace(b"\r", b"\n").split(b"\n")[:-1] if data else []
+        return read_lines_from_bytes(f.read())
 
 
 class Addon:
@@ -82,16 +68,16 @@ class Addon:
     def __init__(self, folder, language):
         self.messages = [b""]
         for line in read_lines(os.path.join(folder, "texte", "trivelo_extension.msg")):
-            if field_number(line[0:2]) != language:
+            if support.number_field(line[0:2]) != language:
                 continue
-            length = field_number(line[6:9])
+            length = support.number_field(line[6:9])
             self.messages.append(line[9:9 + max(length, 0)])
         self.title = None
         for line in read_lines(os.path.join(folder, "texte", "trivelo_avatars.msg")):
-            if field_number(line[0:2]) == language:
-                self.title = line.rstrip(bytes(range(0, 33)))[9:]
+            if support.number_field(line[0:2]) == language:
+                self.title = line.rstrip(support.BLANKS)[9:]
                 break
-        self.patterns = [p.rstrip(bytes(range(0, 33)))
+        self.patterns = [p.rstrip(support.BLANKS)
                          for p in read_lines(os.path.join(folder, "texte", "trivlo_extension_fichiers.txt"))]
 
     def msg(self, n):
@@ -250,7 +236,7 @@ def png_header(width, height):
 def first_line_of(addon, name, language):
     """Index of the first line of a text file of the add-on that is in the given language."""
     for n, line in enumerate(read_lines(os.path.join(addon, "texte", name))):
-        if field_number(line[0:2]) == language:
+        if support.number_field(line[0:2]) == language:
             return n
     return -1
 
@@ -273,17 +259,6 @@ def rewrite_lines(path, change):
 def check(condition, message):
     if not condition:
         raise AssertionError(message)
-
-
-def snapshot(folder):
-    """Every file of a folder with its bytes."""
-    files = {}
-    for root, _, names in os.walk(folder):
-        for name in names:
-            path = os.path.join(root, name)
-            with open(path, "rb") as f:
-                files[os.path.relpath(path, folder)] = f.read()
-    return files
 
 
 def main():
@@ -435,7 +410,7 @@ def run_scenarios(r):
             r.mark("trivelo install")
             check(done.returncode == 0, "trivelo install: exit code %s: %s" %
                   (done.returncode, done.stdout.decode(errors="replace") + done.stderr.decode(errors="replace")))
-            gui, tool = snapshot(game), snapshot(os.path.join(other, "game"))
+            gui, tool = support.tree_bytes(game), support.tree_bytes(os.path.join(other, "game"))
             differ = sorted(name for name in set(gui) | set(tool) if gui.get(name) != tool.get(name))
             check(not differ, "trivelo install and the installer differ in the game folder: %r" % differ[:10])
 
@@ -447,10 +422,10 @@ def run_scenarios(r):
         game_path = escape(windows_path(game).encode())
         missing = escape(windows_path(os.path.join(run, "no such folder")).encode())
         not_a_game = escape(windows_path(os.path.join(run, "addon")).encode())
-        untouched = snapshot(game)
+        untouched = support.tree_bytes(game)
 
         def unchanged():
-            check(snapshot(game) == untouched, "a refused attempt changed the game folder")
+            check(support.tree_bytes(game) == untouched, "a refused attempt changed the game folder")
 
         before = r.roster(os.path.join(game, "data", "perso.dta"))
         addon_roster = r.roster(os.path.join(run, "addon", "data", "perso.dta"))
@@ -481,10 +456,10 @@ def run_scenarios(r):
         game = os.path.join(run, "game")
         game_path = escape(windows_path(game).encode())
         missing = escape(windows_path(os.path.join(run, "no such folder")).encode())
-        untouched = snapshot(game)
+        untouched = support.tree_bytes(game)
 
         def unchanged():
-            check(snapshot(game) == untouched, "the installation ran while the game was running")
+            check(support.tree_bytes(game) == untouched, "the installation ran while the game was running")
 
         before = r.roster(os.path.join(game, "data", "perso.dta"))
         addon_roster = r.roster(os.path.join(run, "addon", "data", "perso.dta"))
@@ -539,7 +514,7 @@ def run_scenarios(r):
         rewrite_lines(os.path.join(addon, "texte", "trivelo_extension.msg"),
                       lambda n, line: b"01    013Trivelo Zelto" if n == first_english else line)
         rewrite_lines(os.path.join(addon, "texte", "trivelo_avatars.msg"),
-                      lambda n, line: None if field_number(line[0:2]) == 1 else line)
+                      lambda n, line: None if support.number_field(line[0:2]) == 1 else line)
         titles_before = read_lines(os.path.join(game, "texte", "trivelo_lst_ext.txt"))
         code, _ = r.drive(run, [
             "window Trivelo Zelto",
@@ -602,7 +577,7 @@ def run_scenarios(r):
                 used = (disk.f_blocks - disk.f_bfree) * disk.f_frsize
                 # Room for two more small files: the installation's first files fit, the rest does not.
                 subprocess.run(["mount", "-o", "remount,size=%d" % (used + 2 * 4096), game], check=True)
-                before = snapshot(game)
+                before = support.tree_bytes(game)
                 lang = Addon(os.path.join(r.examples, "addon"), language)
                 g = lambda n: escape(lang.msg(n))
                 body = text.replace("{0}", windows_path(game)).encode("cp1252")
@@ -615,7 +590,7 @@ def run_scenarios(r):
                     "close", "gone",
                 ], locale=locale)
                 check(code == 0, "exit code %s" % code)
-                check(snapshot(game) == before, "the full disk left the game folder changed (%s)" % locale)
+                check(support.tree_bytes(game) == before, "the full disk left the game folder changed (%s)" % locale)
             finally:
                 subprocess.run(["umount", "-l", game], check=False)
 

@@ -11,8 +11,9 @@
 #include "foldercheck.h"
 #include "installation.h"
 #include "journal.h"
-#include "notices.h"
 #include "messages.h"
+#include "notices.h"
+#include "null_frontend.h"
 #include "platform.h"
 #include "scrambler.h"
 #include "systeme.h"
@@ -29,20 +30,6 @@ std::string one_line(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   return text;
 }
-
-// A front end that shows nothing: the plan made before a real install must not repeat the
-// messages the install attempt itself shows.
-class SilentFrontEnd : public FrontEnd {
- public:
-  void show_screen(int, const Liste&) override {}
-  void set_gauge(int) override {}
-  void set_busy(bool) override {}
-  std::string read_path_field() override { return {}; }
-  void write_path_field(const std::string&) override {}
-  std::optional<std::string> ask_for_folder(const std::string&, const std::string&) override { return std::nullopt; }
-  void show_message(const std::string&, const std::string& body, MessageKind) override { last = body; }
-  std::string last;
-};
 
 // Lines of a plain file as the core loads it; false when it cannot be read whole.
 bool count_lines(const std::string& file, unsigned& count) {
@@ -246,7 +233,8 @@ int run_install(const InstallOptions& options, std::ostream& out, std::ostream& 
   InstallPlan plan;
   const bool logging = !options.log.empty();
   if (logging) {
-    SilentFrontEnd silent;
+    // Shows nothing: the plan must not repeat the messages the install attempt itself shows.
+    NullFrontEnd silent;
     std::string folder = options.game;
     if (check_game_folder(folder, flow.catalogue(), silent) && flow.has_install_title()) {
       plan = private_plan(folder, flow.install_title(), options.private_file);

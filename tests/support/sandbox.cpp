@@ -1,4 +1,4 @@
-#include "fixture.h"
+#include "sandbox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
-"""Runs a host-built Amiga-family program (MorphOS or AmigaOS 4 deliverable) the way a user starts it,
-through the stand-in's harness, and reads back what the user would have seen.
+"""What the end-to-end tests share: the sample add-on and game copied fresh, the add-on's texts and
+the game's files read as the installer reads them, folder snapshots, and a host-built Amiga-family
+program (MorphOS or AmigaOS 4 deliverable) run the way a user starts it, through the stand-in's
+harness, with what the user would have seen read back.
 
 The harness is set up only through the environment (TRIVELO_AMIGA_*); the working directory is the
 add-on folder. The transcript is one JSON object a line whose texts carry one byte per character
@@ -8,7 +10,7 @@ test compares it byte for byte with the catalogue.
 
 Use from a test script:
 
-    import amiga_e2e_support as e2e
+    import e2e_support as e2e
     class MyTests(unittest.TestCase): ...
     if __name__ == "__main__":
         e2e.main()          # takes --program PATH [--emulator WORD]... from the command line
@@ -20,6 +22,7 @@ mingw build); CMake passes it with --emulator.
 import argparse
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -135,6 +138,89 @@ def fresh_copy(source, destination):
     """A fresh copy of a folder tree (the destination must not exist)."""
     shutil.copytree(source, destination)
     return destination
+
+
+class Sandbox:
+    """A fresh copy of the sample add-on (the program's working directory), a Work: volume holding a
+    fresh copy of the sample game as `game_name`, and an empty RAM: volume, all in one temporary
+    folder that cleanup() removes."""
+
+    def __init__(self, game_name, prefix):
+        examples = os.path.join(SOURCE_DIR, "examples")
+        self.root = tempfile.mkdtemp(prefix=prefix)
+        self.addon = fresh_copy(os.path.join(examples, "addon"), os.path.join(self.root, "addon"))
+        self.work = os.path.join(self.root, "work")
+        os.makedirs(self.work)
+        self.game = fresh_copy(os.path.join(examples, "game"), os.path.join(self.work, game_name))
+        self.ram = os.path.join(self.root, "ram")
+        os.makedirs(self.ram)
+
+    def run(self, script=(), **kwargs):
+        """The program run in the add-on's folder with the volumes Work: and RAM: (see run_program)."""
+        kwargs.setdefault("volumes", {"Work": self.work, "RAM": self.ram})
+        return run_program(self.addon, script=script, **kwargs)
+
+    def cleanup(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+def number_field(field):
+    """A decimal field read as atoi does: leading white space, a sign, digits; no digits give 0."""
+    m = re.match(rb"[ \t\n\v\f\r]*([+-]?\d+)", field)
+    return int(m.group(1)) if m else 0
+
+
+def catalogue(path, language):
+    """Messages of one language of a catalogue, read as the Amiga-family programs read it: a line
+    buffer of 512 bytes, and the length field deciding where a text stops. Index 0 is unused."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pieces, start = [], 0
+    while start < len(data):
+        end = data.find(b"\n", start, start + 511)
+        end = start + 511 if end < 0 else end + 1
+        end = min(end, len(data))
+        pieces.append(data[start:end])
+        start = end
+    texts = [b""]
+    for line in pieces:
+        if number_field(line[0:2]) != language:
+            continue
+        length = number_field(line[6:9]) if len(line) >= 7 else 0
+        texts.append(line[9:9 + length] if len(line) >= 10 else b"")
+    return texts
+
+
+BLANKS = bytes(range(0x21))
+
+
+def loaded_lines(data):
+    """The lines of a text as the Amiga-family installer loads them: without trailing blanks (bytes
+    up to 0x20, the line end included), blank lines left out."""
+    return [l.rstrip(BLANKS) for l in data.split(b"\n") if l.rstrip(BLANKS) != b""]
+
+
+def lines(path):
+    """The lines of a text file as the installer loads them (see loaded_lines)."""
+    with open(path, "rb") as f:
+        return loaded_lines(f.read())
+
+
+def roster(path):
+    """The lines of a scrambled roster, unscrambled and loaded the same way."""
+    with open(path, "rb") as f:
+        return loaded_lines(scramble(f.read()))
+
+
+def title_line(path, language):
+    """The add-on's title in a language: the text of the first line of that language in a title list,
+    None when there is none."""
+    with open(path, "rb") as f:
+        for line in f.read().split(b"\n"):
+            line = line.rstrip(BLANKS)
+            if number_field(line[0:2]) == language:
+                return line[9:]
+    return None
 
 
 def tree_bytes(root):

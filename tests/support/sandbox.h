@@ -1,5 +1,6 @@
-// Sandboxes for the installer tests: a fresh folder holding an add-on (the working directory, as
-// when a player starts the installer from the add-on's folder) and a game installation.
+// Sandboxes for the tests: a fresh folder holding an add-on (the working directory, as when a
+// player starts the installer from the add-on's folder) and a game installation, and the whole-file
+// reads, writes and folder snapshots the tests compare them with.
 #pragma once
 
 #include <filesystem>

@@ -74,8 +74,8 @@ class Install : public ::testing::Test {
   // The game is exactly as it was, the done screen was not shown and one message was.
   void expect_untouched(MessageKind kind) {
     EXPECT_EQ(snapshot(box.game), before);
-    EXPECT_EQ(fe.screens(), std::vector<int>{kScreenChooseFolder}) << fe.dump();
-    EXPECT_EQ(flow.screen(), kScreenChooseFolder);
+    EXPECT_EQ(fe.screens(), std::vector<Screen>{Screen::ChooseFolder}) << fe.dump();
+    EXPECT_EQ(flow.screen(), Screen::ChooseFolder);
     EXPECT_FALSE(fe.busy());
     ASSERT_EQ(fe.messages().size(), 1u) << fe.dump();
     EXPECT_EQ(fe.messages()[0].title, message_text(15));
@@ -105,10 +105,10 @@ class Install : public ::testing::Test {
 TEST_F(Install, SevenCharactersAfterTwelve) {
   install();
   EXPECT_EQ(fe.gauges(), (std::vector<int>{10, 15, 20, 25, 30, 40, 50, 60, 70, 80, 90, 100})) << fe.dump();
-  EXPECT_EQ(fe.screens(), (std::vector<int>{kScreenChooseFolder, kScreenDone}));
+  EXPECT_EQ(fe.screens(), (std::vector<Screen>{Screen::ChooseFolder, Screen::Done}));
   EXPECT_EQ(fe.gauge(), 100);
   EXPECT_TRUE(fe.messages().empty()) << fe.dump();
-  EXPECT_EQ(flow.screen(), kScreenDone);
+  EXPECT_EQ(flow.screen(), Screen::Done);
   EXPECT_FALSE(fe.busy());
 
   // Roster: the game's 12 lines first, then the add-on's 7 in order.
@@ -152,7 +152,7 @@ TEST(InstallTable, GaugeSequenceFollowsTheNumberOfCharacters) {
     front.type_path(fresh.game_folder());
     f.handle_event(Event::RightButton);
     EXPECT_EQ(front.gauges(), gauge_sequence(n)) << front.dump();
-    EXPECT_EQ(front.screens().back(), kScreenDone);
+    EXPECT_EQ(front.screens().back(), Screen::Done);
     EXPECT_EQ(fresh.game_roster().size(), 12u + n);
     f.finish();
   }
@@ -161,12 +161,12 @@ TEST(InstallTable, GaugeSequenceFollowsTheNumberOfCharacters) {
 
 TEST_F(Install, SecondInstallationAfterBackAppendsAgain) {
   install();
-  ASSERT_EQ(flow.screen(), kScreenDone);
+  ASSERT_EQ(flow.screen(), Screen::Done);
   flow.handle_event(Event::LeftButton);
-  EXPECT_EQ(fe.screens().back(), kScreenChooseFolder);
+  EXPECT_EQ(fe.screens().back(), Screen::ChooseFolder);
   EXPECT_EQ(fe.path_field(), box.game_folder());
   flow.handle_event(Event::RightButton);
-  ASSERT_EQ(flow.screen(), kScreenDone) << fe.dump();
+  ASSERT_EQ(flow.screen(), Screen::Done) << fe.dump();
   EXPECT_EQ(registered(), (std::vector<std::string>{"Base game", "Knights of Felgrove", "Knights of Felgrove"}));
   const auto roster = box.game_roster();
   ASSERT_EQ(roster.size(), 26u);
@@ -183,7 +183,7 @@ TEST_F(Install, ExistingImagesAreReplacedAndListCreated) {
   box.make_addon();
   start();
   attempt(box.game_folder());
-  ASSERT_EQ(flow.screen(), kScreenDone) << fe.dump();
+  ASSERT_EQ(flow.screen(), Screen::Done) << fe.dump();
   EXPECT_EQ(read_file(box.game / "data" / "mini13.png"), Sandbox::addon_image("mini1.png"));
   EXPECT_EQ(registered(), std::vector<std::string>{"Knights of Felgrove"});
 }
@@ -217,7 +217,7 @@ TEST_F(Install, PlayersOwnFilesBesideTheGameAreLeftAlone) {
   before = snapshot(box.game);
   start();
   attempt(box.game_folder());
-  ASSERT_EQ(flow.screen(), kScreenDone) << fe.dump();
+  ASSERT_EQ(flow.screen(), Screen::Done) << fe.dump();
   for (const auto& [path, bytes] : own) EXPECT_EQ(read_file(path), bytes) << path;
   EXPECT_FALSE(fs::exists(data / "perso3_a.png"));
   EXPECT_EQ(registered(), std::vector<std::string>{"Knights of Felgrove"});
@@ -236,7 +236,7 @@ TEST_F(Install, FourPatternsThreeCharactersCopyTwelveImages) {
   addon.characters = 3;
   addon.patterns = {"a@b", "c@", "d", "e@f@"};
   install(GameSpec(), addon);
-  ASSERT_EQ(flow.screen(), kScreenDone) << fe.dump();
+  ASSERT_EQ(flow.screen(), Screen::Done) << fe.dump();
   EXPECT_EQ(flow.last_install().copied_images, 12u);
   for (const char* name : {"a13b.png", "c14.png", "d15.png", "e13f@.png", "e15f@.png"}) {
     EXPECT_TRUE(fs::exists(box.game / "data" / name)) << name;
@@ -278,7 +278,7 @@ TEST_F(Install, UnsafePatternsAreSkipped) {
   addon.characters = 2;
   addon.patterns = {"p@", kAmigaFamily ? "a//escape@" : "../escape@", "/abs@", "C:drive@"};
   install(GameSpec(), addon);
-  ASSERT_EQ(flow.screen(), kScreenDone) << fe.dump();
+  ASSERT_EQ(flow.screen(), Screen::Done) << fe.dump();
   ASSERT_EQ(flow.last_install().unsafe_patterns.size(), 3u);
   EXPECT_EQ(flow.last_install().unsafe_patterns[0].line, 2u);
   EXPECT_EQ(flow.last_install().copied_images, 2u);
@@ -295,7 +295,7 @@ TEST_F(Install, MissingAddonImagesAreReportedNotFailed) {
   fs::remove(box.addon / "data" / "perso5_a.png");
   start();
   attempt(box.game_folder());
-  ASSERT_EQ(flow.screen(), kScreenDone) << fe.dump();
+  ASSERT_EQ(flow.screen(), Screen::Done) << fe.dump();
   EXPECT_EQ(flow.last_install().missing_images,
             (std::vector<std::string>{relative_name("data", "mini2.png"), relative_name("data", "perso5_a.png")}));
   EXPECT_EQ(flow.last_install().copied_images, 12u);
@@ -313,7 +313,7 @@ TEST_F(Install, EmptyOrMissingAddonRosterAddsNoCharacter) {
   write_file(box.work_dir() / "perso_nou.dta", "Stale one\nStale two\n");
   start();
   attempt(box.game_folder());
-  ASSERT_EQ(flow.screen(), kScreenDone) << fe.dump();
+  ASSERT_EQ(flow.screen(), Screen::Done) << fe.dump();
   EXPECT_EQ(fe.gauges(), gauge_sequence(0));
   EXPECT_EQ(box.game_roster().size(), 12u);
   expect_work_area_clean();
@@ -323,7 +323,7 @@ TEST_F(Install, WindowsCreatesAMissingTempFolder) {
   AddonSpec addon;
   addon.temp_folder = false;
   install(GameSpec(), addon);
-  EXPECT_EQ(flow.screen(), kScreenDone) << fe.dump();
+  EXPECT_EQ(flow.screen(), Screen::Done) << fe.dump();
   EXPECT_EQ(box.game_roster().size(), 19u);
   if constexpr (!kAmigaFamily) EXPECT_TRUE(fs::is_directory(box.addon / "temp"));
 }
@@ -348,7 +348,7 @@ TEST_F(Install, SampleAddonIntoSampleGame) {
   before = snapshot(box.game);
   start();
   attempt(box.game_folder());
-  ASSERT_EQ(flow.screen(), kScreenDone) << fe.dump();
+  ASSERT_EQ(flow.screen(), Screen::Done) << fe.dump();
   const unsigned c = static_cast<unsigned>(game_roster.size()), n = static_cast<unsigned>(addon_roster.size());
   EXPECT_EQ(fe.gauges(), gauge_sequence(n));
   std::vector<std::string> merged = game_roster;
@@ -427,7 +427,7 @@ TEST(InstallTable, OverlongLinesAreRefusedOnTheAmigaFamily) {
     flow.handle_event(Event::RightButton);
     if constexpr (kAmigaFamily) {
       EXPECT_EQ(snapshot(box.game), before);
-      EXPECT_EQ(fe.screens(), std::vector<int>{kScreenChooseFolder});
+      EXPECT_EQ(fe.screens(), std::vector<Screen>{Screen::ChooseFolder});
       ASSERT_EQ(fe.messages().size(), 1u) << fe.dump();
       EXPECT_EQ(fe.messages()[0].title, message_text(15));
       if (where == AddonRoster) {
@@ -438,7 +438,7 @@ TEST(InstallTable, OverlongLinesAreRefusedOnTheAmigaFamily) {
         EXPECT_EQ(fe.messages()[0].body, message_text(14));
       }
     } else {
-      ASSERT_EQ(flow.screen(), kScreenDone) << fe.dump();
+      ASSERT_EQ(flow.screen(), Screen::Done) << fe.dump();
       const auto roster = box.game_roster();
       EXPECT_NE(std::find(roster.begin(), roster.end(), where == GameList ? addon_character(1) : long_line), roster.end());
     }
@@ -475,7 +475,7 @@ TEST(InstallTable, TitleFallsBackToEnglishThenFirstLine) {
     front.type_path(fresh.game_folder());
     f.handle_event(Event::RightButton);
     if (c.registered) {
-      EXPECT_EQ(f.screen(), kScreenDone) << front.dump();
+      EXPECT_EQ(f.screen(), Screen::Done) << front.dump();
       const std::string list = read_file(fresh.game / "texte" / "trivelo_lst_ext.txt");
       EXPECT_NE(list.find(std::string(c.registered) + (kAmigaFamily ? "\n" : "\r\n")), std::string::npos) << list;
     } else {
@@ -570,7 +570,7 @@ TEST(InstallTable, InjectedFailuresLeaveTheGameAsItWas) {
     f.handle_event(Event::RightButton);
     standin::clear_failures();
     EXPECT_EQ(snapshot(fresh.game), game_before);
-    EXPECT_EQ(front.screens(), std::vector<int>{kScreenChooseFolder}) << front.dump();
+    EXPECT_EQ(front.screens(), std::vector<Screen>{Screen::ChooseFolder}) << front.dump();
     EXPECT_EQ(front.gauge(), 10);
     ASSERT_EQ(front.messages().size(), 1u) << front.dump();
     EXPECT_EQ(front.messages()[0].title, message_text(15));
@@ -605,7 +605,7 @@ TEST_F(Install, AnOldFileThatCannotBePutBackKeepsItsBackup) {
 
   fe.clear();
   flow.handle_event(Event::RightButton);
-  ASSERT_EQ(flow.screen(), kScreenDone) << fe.dump();
+  ASSERT_EQ(flow.screen(), Screen::Done) << fe.dump();
   EXPECT_EQ(box.game_roster().size(), 19u);
   EXPECT_EQ(registered(), (std::vector<std::string>{"Base game", "Knights of Felgrove"}));
   const auto after = snapshot(box.game);

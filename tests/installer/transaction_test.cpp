@@ -209,7 +209,7 @@ TEST(InterruptedTable, AJournalThatCannotBeTrustedStopsTheInstallation) {
     fe.type_path(box.game_folder());
     flow.handle_event(Event::RightButton);
     EXPECT_EQ(snapshot(box.game), before);
-    EXPECT_EQ(flow.screen(), kScreenChooseFolder);
+    EXPECT_EQ(flow.screen(), Screen::ChooseFolder);
     ASSERT_EQ(fe.messages().size(), 1u) << fe.dump();
     std::string prefix = box.game_folder();
     EXPECT_EQ(fe.messages()[0].title, message_text(15));

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 
+#include "catalogue_messages.h"
 #include "fixture.h"
 #include "flow.h"
 #include "installation.h"
@@ -220,7 +221,7 @@ TEST_P(BadInput, ClearResultAndNoDamage) {
     ASSERT_EQ(fe.messages().size(), 1u) << fe.dump();
     // A refusal shows the folder-refused message (the folder check refuses before any installation
     // starts); a failure shows the installation's own message.
-    if (expected == Expect::Refused) EXPECT_EQ(fe.messages()[0].body, message_text(14)) << name_of(expected);
+    if (expected == Expect::Refused) EXPECT_EQ(fe.messages()[0].body, message_text(kMessageFolderRefused)) << name_of(expected);
     if (expected == Expect::Failed) {
       EXPECT_EQ(report.outcome, InstallOutcome::Failed) << name_of(expected);
       EXPECT_EQ(fe.messages()[0].message_kind, MessageKind::InstallFailed);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "catalogue_messages.h"
 #include "fichiers.h"
 #include "fixture.h"
 #include "flow.h"
@@ -78,9 +79,9 @@ class Install : public ::testing::Test {
     EXPECT_EQ(flow.screen(), Screen::ChooseFolder);
     EXPECT_FALSE(fe.busy());
     ASSERT_EQ(fe.messages().size(), 1u) << fe.dump();
-    EXPECT_EQ(fe.messages()[0].title, message_text(15));
+    EXPECT_EQ(fe.messages()[0].title, message_text(kMessageBoxTitle));
     EXPECT_EQ(fe.messages()[0].message_kind, kind);
-    if (kind == MessageKind::FolderRefused) EXPECT_EQ(fe.messages()[0].body, message_text(14));
+    if (kind == MessageKind::FolderRefused) EXPECT_EQ(fe.messages()[0].body, message_text(kMessageFolderRefused));
     EXPECT_EQ(fe.gauge(), 10);
     expect_work_area_clean();
   }
@@ -399,7 +400,7 @@ TEST_F(Install, MissingOrUnreadableGameRosterIsRefused) {
   flow.handle_event(Event::RightButton);
   EXPECT_EQ(snapshot(box.game), before);
   ASSERT_EQ(fe.messages().size(), 1u);
-  EXPECT_EQ(fe.messages()[0].body, message_text(14));
+  EXPECT_EQ(fe.messages()[0].body, message_text(kMessageFolderRefused));
 }
 
 // A line longer than the Amiga-family line buffer would load as two lines and renumber every
@@ -429,13 +430,13 @@ TEST(InstallTable, OverlongLinesAreRefusedOnTheAmigaFamily) {
       EXPECT_EQ(snapshot(box.game), before);
       EXPECT_EQ(fe.screens(), std::vector<Screen>{Screen::ChooseFolder});
       ASSERT_EQ(fe.messages().size(), 1u) << fe.dump();
-      EXPECT_EQ(fe.messages()[0].title, message_text(15));
+      EXPECT_EQ(fe.messages()[0].title, message_text(kMessageBoxTitle));
       if (where == AddonRoster) {
         EXPECT_EQ(fe.messages()[0].body, notice_text(Notice::RosterLineTooLong, 1, {relative_name("data", "perso.dta"), "1023"}));
       } else if (where == GameList) {
         EXPECT_EQ(fe.messages()[0].body, notice_text(Notice::FileNotRead, 1, {in_game(box, "texte", "trivelo_lst_ext.txt")}));
       } else {
-        EXPECT_EQ(fe.messages()[0].body, message_text(14));
+        EXPECT_EQ(fe.messages()[0].body, message_text(kMessageFolderRefused));
       }
     } else {
       ASSERT_EQ(flow.screen(), Screen::Done) << fe.dump();
@@ -481,7 +482,7 @@ TEST(InstallTable, TitleFallsBackToEnglishThenFirstLine) {
     } else {
       EXPECT_EQ(snapshot(fresh.game), game_before);
       ASSERT_EQ(front.messages().size(), 1u);
-      EXPECT_EQ(front.messages()[0].title, message_text(15));
+      EXPECT_EQ(front.messages()[0].title, message_text(kMessageBoxTitle));
       EXPECT_EQ(front.messages()[0].body, notice_text(Notice::NoTitle, c.language, {relative_name("texte", "trivelo_avatars.msg")}));
       EXPECT_EQ(front.gauges(), std::vector<int>{10});
     }
@@ -573,7 +574,7 @@ TEST(InstallTable, InjectedFailuresLeaveTheGameAsItWas) {
     EXPECT_EQ(front.screens(), std::vector<Screen>{Screen::ChooseFolder}) << front.dump();
     EXPECT_EQ(front.gauge(), 10);
     ASSERT_EQ(front.messages().size(), 1u) << front.dump();
-    EXPECT_EQ(front.messages()[0].title, message_text(15));
+    EXPECT_EQ(front.messages()[0].title, message_text(kMessageBoxTitle));
     EXPECT_EQ(front.messages()[0].message_kind, MessageKind::InstallFailed);
     EXPECT_EQ(front.messages()[0].body, notice_text(c.notice, 1, c.arguments));
     EXPECT_EQ(work_files(fresh.work_dir()), std::vector<std::string>{});

@@ -3,6 +3,7 @@
 // the files it lists.
 #include <gtest/gtest.h>
 
+#include "catalogue_messages.h"
 #include "fichiers.h"
 #include "fixture.h"
 #include "flow.h"
@@ -212,7 +213,7 @@ TEST(InterruptedTable, AJournalThatCannotBeTrustedStopsTheInstallation) {
     EXPECT_EQ(flow.screen(), Screen::ChooseFolder);
     ASSERT_EQ(fe.messages().size(), 1u) << fe.dump();
     std::string prefix = box.game_folder();
-    EXPECT_EQ(fe.messages()[0].title, message_text(15));
+    EXPECT_EQ(fe.messages()[0].title, message_text(kMessageBoxTitle));
     EXPECT_EQ(fe.messages()[0].body, notice_text(Notice::InterruptedUnfinished, 0, {journal_path(cheminterminer(prefix))}));
     flow.finish();
   }

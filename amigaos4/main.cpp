@@ -179,9 +179,9 @@ bool handle_input(Object* window_object, trivelo::Flow& flow) {
         break;
       case WMHI_GADGETUP:
         switch (result & WMHI_GADGETMASK) {
-          case 1: quit = flow.handle_event(trivelo::Event::LeftButton); break;
-          case 4: quit = flow.handle_event(trivelo::Event::RightButton); break;
-          case 6: quit = flow.handle_event(trivelo::Event::Browse); break;
+          case kGadgetLeftButton: quit = flow.handle_event(trivelo::Event::LeftButton); break;
+          case kGadgetRightButton: quit = flow.handle_event(trivelo::Event::RightButton); break;
+          case kGadgetBrowseButton: quit = flow.handle_event(trivelo::Event::Browse); break;
           default: break;  // path field, logo, gauge
         }
         break;
@@ -236,7 +236,7 @@ int main(void) {
                                    BITMAP_Screen, (ULONG)screen,
                                    TAG_DONE);
     Object* logo_control = IIntuition->NewObject(NULL, "button.gadget",
-                                     GA_ID, 0,
+                                     GA_ID, kGadgetLogo,
                                      GA_ReadOnly, TRUE,
                                      GA_Image, (ULONG)logo_image,
                                      TAG_DONE);

@@ -21,6 +21,7 @@
 
 #include <cstdio>
 
+#include "catalogue_messages.h"
 #include "fichiers_amiga.h"
 #include "messages.h"
 
@@ -49,9 +50,9 @@ void ReactionShell::window_disposed() {
   }
 }
 
-void ReactionShell::show_screen(int screen, const Liste& catalogue) {
+void ReactionShell::show_screen(trivelo::Screen screen, const Liste& catalogue) {
   remove_screen();
-  if (screen == trivelo::kScreenDone) {
+  if (screen == trivelo::Screen::Done) {
     build_done(catalogue);
   } else {
     build_choose_folder(catalogue);
@@ -73,7 +74,7 @@ void ReactionShell::remove_screen() {
 
 Object* ReactionShell::make_gauge(LONG level) {
   return IIntuition->NewObject(IFuelGauge->FUELGAUGE_GetClass(), NULL,
-                   GA_ID, 3,
+                   GA_ID, kGadgetGauge,
                    FUELGAUGE_Orientation, FGORIENT_HORIZ,
                    FUELGAUGE_Min, 0,
                    FUELGAUGE_Max, 100,
@@ -108,20 +109,22 @@ Object* ReactionShell::make_button_row(Object* left_button, Object* gauge, Objec
 void ReactionShell::build_choose_folder(const Liste& catalogue) {
   Object* text_label = IIntuition->NewObject(ILabel->LABEL_GetClass(), NULL,
                                  LABEL_Justification, LJ_CENTER,
-                                 LABEL_Text, (ULONG)texte(catalogue, 4),
+                                 LABEL_Text, (ULONG)texte(catalogue, trivelo::kMessageExplanation1),
                                  LABEL_Text, (ULONG)"\n",
                                  TAG_DONE);
   Object* path_field = IIntuition->NewObject(IString->STRING_GetClass(), NULL,
-                                 GA_ID, 5,
+                                 GA_ID, kGadgetPathField,
                                  GA_RelVerify, TRUE,
                                  GA_TabCycle, TRUE,
                                  STRINGA_MaxChars, (ULONG)kPathFieldChars,
                                  STRINGA_TextVal, (ULONG)"",
                                  TAG_DONE);
-  Object* path_label = IIntuition->NewObject(ILabel->LABEL_GetClass(), NULL, LABEL_Text, (ULONG)texte(catalogue, 7), TAG_DONE);
+  Object* path_label = IIntuition->NewObject(ILabel->LABEL_GetClass(), NULL,
+                                 LABEL_Text, (ULONG)texte(catalogue, trivelo::kMessagePathLabel),
+                                 TAG_DONE);
   glyph_ = IIntuition->NewObject(IGlyph->GLYPH_GetClass(), NULL, GLYPH_Glyph, GLYPH_POPFILE, TAG_DONE);
   Object* browse_button = IIntuition->NewObject(NULL, "button.gadget",
-                                    GA_ID, 6,
+                                    GA_ID, kGadgetBrowseButton,
                                     GA_RelVerify, TRUE,
                                     GA_TabCycle, TRUE,
                                     GA_Image, (ULONG)glyph_,
@@ -140,7 +143,7 @@ void ReactionShell::build_choose_folder(const Liste& catalogue) {
                        LAYOUT_VertAlignment, LALIGN_CENTER,
                        LAYOUT_SpaceOuter, TRUE,
                        LAYOUT_BevelStyle, BVS_GROUP,
-                       LAYOUT_Label, (ULONG)texte(catalogue, 8),
+                       LAYOUT_Label, (ULONG)texte(catalogue, trivelo::kMessageChooseFolderFrame),
                        LAYOUT_AddImage, (ULONG)text_label,
                        LAYOUT_AddChild, (ULONG)path_row,
                        TAG_DONE);
@@ -148,15 +151,15 @@ void ReactionShell::build_choose_folder(const Liste& catalogue) {
   path_field_ = content_ ? path_field : nullptr;
 
   Object* left_button = IIntuition->NewObject(NULL, "button.gadget",
-                                  GA_ID, 1,
-                                  GA_Text, (ULONG)texte(catalogue, 2),
+                                  GA_ID, kGadgetLeftButton,
+                                  GA_Text, (ULONG)texte(catalogue, trivelo::kMessageBackButton),
                                   GA_Width, 50,
                                   GA_Disabled, TRUE,
                                   TAG_DONE);
   Object* gauge = make_gauge(5);
   Object* right_button = IIntuition->NewObject(NULL, "button.gadget",
-                                   GA_ID, 4,
-                                   GA_Text, (ULONG)texte(catalogue, 3),
+                                   GA_ID, kGadgetRightButton,
+                                   GA_Text, (ULONG)texte(catalogue, trivelo::kMessageInstallButton),
                                    GA_Width, 50,
                                    GA_RelVerify, TRUE,
                                    GA_TabCycle, TRUE,
@@ -171,7 +174,7 @@ void ReactionShell::build_done(const Liste& catalogue) {
   Object* text_label = IIntuition->NewObject(ILabel->LABEL_GetClass(), NULL,
                                  LABEL_Justification, LJ_CENTER,
                                  LABEL_Text, (ULONG)"\n",
-                                 LABEL_Text, (ULONG)texte(catalogue, 11),
+                                 LABEL_Text, (ULONG)texte(catalogue, trivelo::kMessageDoneText),
                                  LABEL_Text, (ULONG)"\n",
                                  TAG_DONE);
   content_ = IIntuition->NewObject(ILayout->LAYOUT_GetClass(), NULL,
@@ -181,21 +184,21 @@ void ReactionShell::build_done(const Liste& catalogue) {
                        LAYOUT_VertAlignment, LALIGN_CENTER,
                        LAYOUT_SpaceOuter, TRUE,
                        LAYOUT_BevelStyle, BVS_GROUP,
-                       LAYOUT_Label, (ULONG)texte(catalogue, 10),
+                       LAYOUT_Label, (ULONG)texte(catalogue, trivelo::kMessageDoneFrameAmiga),
                        LAYOUT_AddImage, (ULONG)text_label,
                        TAG_DONE);
 
   Object* left_button = IIntuition->NewObject(NULL, "button.gadget",
-                                  GA_ID, 1,
-                                  GA_Text, (ULONG)texte(catalogue, 2),
+                                  GA_ID, kGadgetLeftButton,
+                                  GA_Text, (ULONG)texte(catalogue, trivelo::kMessageBackButton),
                                   GA_Width, 50,
                                   GA_RelVerify, TRUE,
                                   GA_TabCycle, TRUE,
                                   TAG_DONE);
   Object* gauge = make_gauge(100);
   Object* right_button = IIntuition->NewObject(NULL, "button.gadget",
-                                   GA_ID, 4,
-                                   GA_Text, (ULONG)texte(catalogue, 12),
+                                   GA_ID, kGadgetRightButton,
+                                   GA_Text, (ULONG)texte(catalogue, trivelo::kMessageQuitButton),
                                    GA_Width, 50,
                                    GA_RelVerify, TRUE,
                                    GA_TabCycle, TRUE,

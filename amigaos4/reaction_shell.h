@@ -25,6 +25,16 @@
 #define REQ_CharSet (REQ_Dummy + 14)
 #endif
 
+// Gadget identifiers (GA_ID) of the window's gadgets; WMHI_GADGETUP reports the pressed one's.
+enum GadgetId : ULONG {
+  kGadgetLogo = 0,
+  kGadgetLeftButton = 1,
+  kGadgetGauge = 3,
+  kGadgetRightButton = 4,
+  kGadgetPathField = 5,
+  kGadgetBrowseButton = 6,
+};
+
 class ReactionShell : public trivelo::FrontEnd {
  public:
   ReactionShell(Object* window_object, struct Window* window, Object* root_layout, ULONG code_set);
@@ -32,7 +42,7 @@ class ReactionShell : public trivelo::FrontEnd {
   ReactionShell(const ReactionShell&) = delete;
   ReactionShell& operator=(const ReactionShell&) = delete;
 
-  void show_screen(int screen, const trivelo::Liste& catalogue) override;
+  void show_screen(trivelo::Screen screen, const trivelo::Liste& catalogue) override;
   void set_gauge(int value) override;
   void set_busy(bool on) override;
   std::string read_path_field() override;

@@ -1,5 +1,6 @@
 #include "flow.h"
 
+#include "catalogue_messages.h"
 #include "chaine.h"
 #include "foldercheck.h"
 #include "installation.h"
@@ -11,10 +12,6 @@
 namespace trivelo {
 
 namespace {
-
-constexpr uint32_t kMessageWindowTitle = 1;
-constexpr uint32_t kMessageBrowseTitle = 13;
-constexpr uint32_t kMessageInstallTitle = 15;
 
 // A line of the add-on title list: columns 1-2 hold the language number, the title starts at 10.
 int32_t title_language(const std::string& line) { return static_cast<int32_t>(champlire(chaineextraire(line, 1, 2))); }
@@ -56,15 +53,15 @@ void Flow::prepare() {
   has_install_title_ = registered != nullptr;
   install_title_ = registered && registered->texte ? title_text(*registered->texte) : std::string();
 
-  screen_ = kScreenChooseFolder;
+  screen_ = Screen::ChooseFolder;
   remembered_path_.clear();
   quit_ = false;
 }
 
 void Flow::begin(FrontEnd& front_end) {
   front_end_ = &front_end;
-  front_end.show_screen(kScreenChooseFolder, catalogue_);
-  screen_ = kScreenChooseFolder;
+  front_end.show_screen(Screen::ChooseFolder, catalogue_);
+  screen_ = Screen::ChooseFolder;
   remembered_path_.clear();
 }
 
@@ -72,14 +69,14 @@ bool Flow::handle_event(Event event) {
   if (front_end_ == nullptr) return quit_;
   switch (event) {
     case Event::Browse:
-      if (screen_ == kScreenChooseFolder) browse();
+      if (screen_ == Screen::ChooseFolder) browse();
       break;
     case Event::RightButton:
-      if (screen_ == kScreenChooseFolder) install_attempt();
+      if (screen_ == Screen::ChooseFolder) install_attempt();
       else quit_ = true;
       break;
     case Event::LeftButton:
-      if (screen_ == kScreenDone) back();
+      if (screen_ == Screen::Done) back();
       break;
     case Event::Close:
     case Event::Escape:  // never raised on MorphOS; ends the program like a close if it comes
@@ -118,12 +115,12 @@ void Flow::install_attempt() {
         last_install_ = InstallReport{};
         last_install_.outcome = InstallOutcome::Refused;
         last_install_.failure = notice_text(Notice::NoTitle, language_, {relative_name("texte", "trivelo_avatars.msg")});
-        fe.show_message(text(kMessageInstallTitle), last_install_.failure, MessageKind::InstallFailed);
+        fe.show_message(text(kMessageBoxTitle), last_install_.failure, MessageKind::InstallFailed);
       } else {
         last_install_ = install_addon(folder, install_title_, catalogue_, language_, fe);
         if (last_install_.outcome == InstallOutcome::Installed) {
-          fe.show_screen(kScreenDone, catalogue_);
-          screen_ = kScreenDone;
+          fe.show_screen(Screen::Done, catalogue_);
+          screen_ = Screen::Done;
         } else if (last_install_.outcome == InstallOutcome::Failed) {
           // Screen 1 stays, with the gauge back where a refusal leaves it.
           fe.set_gauge(10);
@@ -135,9 +132,9 @@ void Flow::install_attempt() {
 }
 
 void Flow::back() {
-  front_end_->show_screen(kScreenChooseFolder, catalogue_);
+  front_end_->show_screen(Screen::ChooseFolder, catalogue_);
   front_end_->write_path_field(remembered_path_);
-  screen_ = kScreenChooseFolder;
+  screen_ = Screen::ChooseFolder;
 }
 
 }  // namespace trivelo

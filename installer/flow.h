@@ -39,7 +39,7 @@ class Flow {
   const std::string& install_title() const { return install_title_; }
   // What the last installation did (outcome, counts, failure text).
   const InstallReport& last_install() const { return last_install_; }
-  int screen() const { return screen_; }
+  Screen screen() const { return screen_; }
   const std::string& remembered_path() const { return remembered_path_; }
   bool quit() const { return quit_; }
 
@@ -67,7 +67,7 @@ class Flow {
   std::string install_title_;
   InstallReport last_install_;
   std::string window_title_;
-  int screen_ = kScreenChooseFolder;
+  Screen screen_ = Screen::ChooseFolder;
   std::string remembered_path_;
   bool quit_ = false;
 };

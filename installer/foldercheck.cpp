@@ -1,5 +1,6 @@
 #include "foldercheck.h"
 
+#include "catalogue_messages.h"
 #include "chaine.h"
 #include "fichiers.h"
 #include "messages.h"
@@ -10,9 +11,9 @@ namespace trivelo {
 
 namespace {
 
-constexpr uint32_t kMessageTitle = 15;
-constexpr uint32_t kMessageFolderRefused = 14;
-constexpr uint32_t kMessageGameRunning = kPlatform == Platform::MorphOS ? 17 : 23;
+// MorphOS has its own text for a running game.
+constexpr uint32_t kMessageGameRunningHere =
+    kPlatform == Platform::MorphOS ? kMessageGameRunningMorphOS : kMessageGameRunning;
 
 std::string game_file_path(std::string folder) {
   cheminterminer(folder);
@@ -42,7 +43,7 @@ bool folder_holds_game(std::string& folder) {
 const char* game_file_name() { return kAmigaFamily ? "Trivelo" : "Trivelo.exe"; }
 
 void show_folder_refused(const Liste& catalogue, FrontEnd& front_end) {
-  front_end.show_message(message(catalogue, kMessageTitle), message(catalogue, kMessageFolderRefused),
+  front_end.show_message(message(catalogue, kMessageBoxTitle), message(catalogue, kMessageFolderRefused),
                          MessageKind::FolderRefused);
 }
 
@@ -58,7 +59,7 @@ RunningTest test_game_running(const std::string& folder, const Liste& catalogue,
     if (!systeme::verrou_possible(game_file)) return RunningTest::Stop;
   }
   if (!systeme::jeu_en_cours(game_file)) return RunningTest::NotRunning;
-  front_end.show_message(message(catalogue, kMessageTitle), message(catalogue, kMessageGameRunning),
+  front_end.show_message(message(catalogue, kMessageBoxTitle), message(catalogue, kMessageGameRunningHere),
                          MessageKind::GameRunning);
   return RunningTest::Running;
 }

@@ -10,10 +10,11 @@
 
 namespace trivelo {
 
-// Screen 1: choose the game folder (texts 8, 4-6, 7, 2, 3; gauge at 5).
-// Screen 2: done (texts 37 or 10, 11, 2, 12; gauge at 100).
-inline constexpr int kScreenChooseFolder = 1;
-inline constexpr int kScreenDone = 2;
+// The two screens, numbered 1 and 2 wherever a screen is written down as a number.
+enum class Screen {
+  ChooseFolder = 1,  // choose the game folder (texts 8, 4-6, 7, 2, 3; gauge at 5)
+  Done = 2,          // done (texts 37 or 10, 11, 2, 12; gauge at 100)
+};
 
 enum class Event { Browse, RightButton, LeftButton, Close, Escape };
 
@@ -27,7 +28,7 @@ class FrontEnd {
 
   // Removes every element of the current screen (the logo stays) and builds the given one with
   // the catalogue's texts, its gauge at 5 (screen 1) or 100 (screen 2) and an empty path field.
-  virtual void show_screen(int screen, const Liste& catalogue) = 0;
+  virtual void show_screen(Screen screen, const Liste& catalogue) = 0;
   // Shows the value at once, also while an installation runs inside the flow's event handling.
   virtual void set_gauge(int value) = 0;
   virtual void set_busy(bool on) = 0;

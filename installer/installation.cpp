@@ -1,5 +1,6 @@
 #include "installation.h"
 
+#include "catalogue_messages.h"
 #include "commit.h"
 #include "fichiers.h"
 #include "foldercheck.h"
@@ -15,8 +16,6 @@
 namespace trivelo {
 
 namespace {
-
-constexpr uint32_t kMessageInstallTitle = 15;
 
 // Longest line the Amiga-family builds read whole, terminator excluded.
 const std::string kLongestLine = std::to_string(kLineBufferSize - 1);
@@ -123,7 +122,7 @@ class Attempt {
 
   void show(const Shown& shown) {
     report_.failure = notice_text(shown.notice, language_, shown.arguments);
-    front_end_.show_message(message(catalogue_, kMessageInstallTitle), report_.failure, MessageKind::InstallFailed);
+    front_end_.show_message(message(catalogue_, kMessageBoxTitle), report_.failure, MessageKind::InstallFailed);
   }
 
   const Liste& catalogue_;

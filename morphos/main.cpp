@@ -20,6 +20,7 @@
 #include <cstring>
 #include <string>
 
+#include "catalogue_messages.h"
 #include "fichiers_amiga.h"
 #include "flow.h"
 #include "mui_shell.h"
@@ -110,7 +111,7 @@ int main(void) {
       std::strncpy(application_title, flow.window_title().c_str(), trivelo::kTitleBufferSize - 1);
       application_title[trivelo::kTitleBufferSize - 1] = '\0';
       // The window's own title is message 1 alone; the composed title belongs to the application.
-      if (shell.build_window(flow.text(1).c_str(), screen) != nullptr &&
+      if (shell.build_window(flow.text(trivelo::kMessageWindowTitle).c_str(), screen) != nullptr &&
           shell.build_application(application_title) != nullptr) {
         shell.open_window();
         flow.begin(shell);

@@ -8,6 +8,7 @@
 #include <proto/intuition.h>
 #include <proto/muimaster.h>
 
+#include "catalogue_messages.h"
 #include "fichiers_amiga.h"
 #include "messages.h"
 #include "platform.h"
@@ -59,7 +60,7 @@ Object* MuiShell::build_root() {
   return root_;
 }
 
-Object* MuiShell::build_window(const char* title, struct Screen* screen) {
+Object* MuiShell::build_window(const char* title, struct ::Screen* screen) {
   window_ = MUI_NewObject(MUIC_Window,
                           MUIA_Window_Title, (ULONG)title,
                           MUIA_Window_ID, kWindowId,
@@ -124,17 +125,18 @@ Object* MuiShell::build_button_row(LONG gauge, const char* right_label, const ch
                        TAG_DONE);
 }
 
-bool MuiShell::build_screen(int screen, const Liste& catalogue) {
-  if (screen == kScreenChooseFolder) {
+bool MuiShell::build_screen(Screen screen, const Liste& catalogue) {
+  if (screen == Screen::ChooseFolder) {
     // The MorphOS window shows message 4 only (messages 5 and 6 are for the wider Windows window).
     // Text.mui keeps its own copy of the contents: the temporary text goes when this block ends.
-    std::string intro = std::string(kCentre) + message(catalogue, 4) + "\n";
+    std::string intro = std::string(kCentre) + message(catalogue, kMessageExplanation1) + "\n";
     Object* text = MUI_NewObject(MUIC_Text,
                                  MUIA_Frame, MUIV_Frame_Text,
                                  MUIA_Background, MUII_TextBack,
                                  MUIA_Text_Contents, (ULONG)intro.c_str(),
                                  TAG_DONE);
-    Object* label = static_cast<Object*>(MUI_MakeObject(MUIO_Label, (ULONG)message(catalogue, 7).c_str(), 0));
+    Object* label =
+        static_cast<Object*>(MUI_MakeObject(MUIO_Label, (ULONG)message(catalogue, kMessagePathLabel).c_str(), 0));
     path_ = MUI_NewObject(MUIC_String,
                           MUIA_Frame, MUIV_Frame_String,
                           MUIA_String_MaxLen, kPathBufferSize,
@@ -153,14 +155,15 @@ bool MuiShell::build_screen(int screen, const Liste& catalogue) {
                                       TAG_DONE);
     screen_group_ = MUI_NewObject(MUIC_Group,
                                   MUIA_Frame, MUIV_Frame_Group,
-                                  MUIA_FrameTitle, (ULONG)message(catalogue, 8).c_str(),
+                                  MUIA_FrameTitle, (ULONG)message(catalogue, kMessageChooseFolderFrame).c_str(),
                                   MUIA_Background, MUII_GroupBack,
                                   MUIA_Group_Child, (ULONG)text,
                                   MUIA_Group_Child, (ULONG)path_line,
                                   TAG_DONE);
-    button_row_ = build_button_row(5, message(catalogue, 3).c_str(), message(catalogue, 2).c_str());
+    button_row_ = build_button_row(5, message(catalogue, kMessageInstallButton).c_str(),
+                                   message(catalogue, kMessageBackButton).c_str());
   } else {
-    std::string done = std::string(kCentre) + message(catalogue, 11);
+    std::string done = std::string(kCentre) + message(catalogue, kMessageDoneText);
     Object* text = MUI_NewObject(MUIC_Text,
                                  MUIA_Frame, MUIV_Frame_Text,
                                  MUIA_Background, MUII_TextBack,
@@ -169,11 +172,12 @@ bool MuiShell::build_screen(int screen, const Liste& catalogue) {
     path_ = browse_ = nullptr;
     screen_group_ = MUI_NewObject(MUIC_Group,
                                   MUIA_Frame, MUIV_Frame_Group,
-                                  MUIA_FrameTitle, (ULONG)message(catalogue, 10).c_str(),
+                                  MUIA_FrameTitle, (ULONG)message(catalogue, kMessageDoneFrameAmiga).c_str(),
                                   MUIA_Background, MUII_GroupBack,
                                   MUIA_Group_Child, (ULONG)text,
                                   TAG_DONE);
-    button_row_ = build_button_row(100, message(catalogue, 12).c_str(), message(catalogue, 2).c_str());
+    button_row_ = build_button_row(100, message(catalogue, kMessageQuitButton).c_str(),
+                                   message(catalogue, kMessageBackButton).c_str());
   }
 
   if (screen_group_ == nullptr || button_row_ == nullptr) {
@@ -216,7 +220,7 @@ void MuiShell::take_screen() {
   screen_group_ = button_row_ = left_ = gauge_ = right_ = path_ = browse_ = nullptr;
 }
 
-void MuiShell::show_screen(int screen, const Liste& catalogue) {
+void MuiShell::show_screen(Screen screen, const Liste& catalogue) {
   if (root_ == nullptr) return;
   take_screen();
   if (screen_group_ != nullptr) return;  // the old screen could not be taken away

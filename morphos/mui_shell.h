@@ -32,8 +32,9 @@ class MuiShell : public FrontEnd {
   // The root group: the logo alone, until a screen is put in place. NULL when it cannot be made.
   Object* build_root();
   // The window (title: message 1 alone) holding the root group, on the locked Workbench screen.
-  // When it cannot be made MUI disposes the root group with it.
-  Object* build_window(const char* title, struct Screen* screen);
+  // When it cannot be made MUI disposes the root group with it. `::Screen` is Intuition's screen;
+  // inside this namespace a plain `Screen` is the installer's screen (frontend.h).
+  Object* build_window(const char* title, struct ::Screen* screen);
   // The application holding the window; its title is the composed one. When it cannot be made MUI
   // disposes the window with it.
   Object* build_application(const char* title);
@@ -46,7 +47,7 @@ class MuiShell : public FrontEnd {
   void dispose();
 
   // Front-end operations.
-  void show_screen(int screen, const Liste& catalogue) override;
+  void show_screen(Screen screen, const Liste& catalogue) override;
   void set_gauge(int value) override;
   void set_busy(bool on) override;
   std::string read_path_field() override;
@@ -56,7 +57,7 @@ class MuiShell : public FrontEnd {
 
  private:
   Object* build_button_row(LONG gauge, const char* right_label, const char* left_label);
-  bool build_screen(int screen, const Liste& catalogue);
+  bool build_screen(Screen screen, const Liste& catalogue);
   void put_screen();
   void take_screen();
 

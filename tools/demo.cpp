@@ -12,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include "catalogue_messages.h"
 #include "flow.h"
 #include "messages.h"
 #include "platform.h"
@@ -128,13 +129,14 @@ int main(int argc, char** argv) {
       std::printf("   %-16s %s\n", what, shown(text, code_set, raw).c_str());
     };
     line("window title", flow.window_title());
-    line("frame (screen 1)", flow.text(8));
-    line("explanation", flow.text(4));
-    line("path label", flow.text(7));
-    line("buttons", flow.text(2) + " | " + flow.text(3));
-    line("done", flow.text(37) + " / " + flow.text(10) + ": " + flow.text(11));
-    line("folder refused", flow.text(15) + ": " + flow.text(14));
-    line("game running", flow.text(15) + ": " + flow.text(23));
+    line("frame (screen 1)", flow.text(trivelo::kMessageChooseFolderFrame));
+    line("explanation", flow.text(trivelo::kMessageExplanation1));
+    line("path label", flow.text(trivelo::kMessagePathLabel));
+    line("buttons", flow.text(trivelo::kMessageBackButton) + " | " + flow.text(trivelo::kMessageInstallButton));
+    line("done", flow.text(trivelo::kMessageDoneFrameWindows) + " / " + flow.text(trivelo::kMessageDoneFrameAmiga) +
+                     ": " + flow.text(trivelo::kMessageDoneText));
+    line("folder refused", flow.text(trivelo::kMessageBoxTitle) + ": " + flow.text(trivelo::kMessageFolderRefused));
+    line("game running", flow.text(trivelo::kMessageBoxTitle) + ": " + flow.text(trivelo::kMessageGameRunning));
     flow.finish();
   }
   std::printf("\n%d of %zu language numbers show texts\n", with_texts, sizeof detected / sizeof detected[0]);

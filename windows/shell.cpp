@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "catalogue_messages.h"
 #include "messages.h"
+#include "resource_ids.h"
 
 namespace trivelo::win {
 
@@ -24,9 +26,10 @@ constexpr DWORD kMainExStyle = 0;
 // Posted to the main window so that the event loop wakes up for an event raised inside a window
 // procedure (a control notification or a close request sent to the window).
 constexpr UINT kWakeMessage = WM_APP + 1;
-// Commands of the accelerator table.
+// Commands of the accelerator table, and the notification code WM_COMMAND carries for them.
 constexpr WORD kCommandNext = 1;
 constexpr WORD kCommandPrevious = 2;
+constexpr WORD kFromAccelerator = 1;
 
 WindowsShell* g_shell = nullptr;
 WNDPROC g_static_procedure = nullptr;
@@ -199,7 +202,7 @@ bool WindowsShell::register_classes() {
   main_class.style = CS_DBLCLKS;
   main_class.lpfnWndProc = &WindowsShell::main_procedure;
   main_class.hInstance = instance_;
-  main_class.hIcon = LoadIconA(instance_, MAKEINTRESOURCEA(1));
+  main_class.hIcon = LoadIconA(instance_, MAKEINTRESOURCEA(TRIVELO_ICON_ID));
   main_class.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
   main_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   main_class.lpszClassName = kMainClass;
@@ -292,7 +295,7 @@ void WindowsShell::set_client_height(int height) {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void WindowsShell::show_screen(int screen, const Liste& catalogue) {
+void WindowsShell::show_screen(Screen screen, const Liste& catalogue) {
   if (main_ == nullptr) return;
   destroy_screen();
   const auto text = [&catalogue](uint32_t n) { return message(catalogue, n).c_str(); };
@@ -301,22 +304,22 @@ void WindowsShell::show_screen(int screen, const Liste& catalogue) {
   int row_top;
   int client_height;
 
-  if (screen == kScreenDone) {
+  if (screen == Screen::Done) {
     panel_ = make_control(kPanelClass, "", 0, 0, 5, 130, 430, 35, main_);
-    make_control("Static", text(11), info_style, 0, 5, 10, 430, 24, panel_);
-    frame_ = make_control("Button", text(37), BS_GROUPBOX | WS_GROUP, 0, 5, 130, 430, 35, main_);
+    make_control("Static", text(kMessageDoneText), info_style, 0, 5, 10, 430, 24, panel_);
+    frame_ = make_control("Button", text(kMessageDoneFrameWindows), BS_GROUPBOX | WS_GROUP, 0, 5, 130, 430, 35, main_);
     row_top = 175;
     client_height = kClientHeightScreen2;
   } else {
     panel_ = make_control(kPanelClass, "", 0, 0, 5, 130, 430, 90, main_);
-    make_control("Static", text(4), info_style, 0, 5, 10, 430, 24, panel_);
-    make_control("Static", text(5), info_style, 0, 5, 22, 430, 24, panel_);
-    make_control("Static", text(6), info_style, 0, 5, 34, 430, 24, panel_);
-    make_control("Static", text(7), SS_LEFT | SS_NOPREFIX | WS_GROUP, 0, 5, 64, 80, 24, panel_);
+    make_control("Static", text(kMessageExplanation1), info_style, 0, 5, 10, 430, 24, panel_);
+    make_control("Static", text(kMessageExplanation2), info_style, 0, 5, 22, 430, 24, panel_);
+    make_control("Static", text(kMessageExplanation3), info_style, 0, 5, 34, 430, 24, panel_);
+    make_control("Static", text(kMessagePathLabel), SS_LEFT | SS_NOPREFIX | WS_GROUP, 0, 5, 64, 80, 24, panel_);
     path_ = make_control("Edit", "", ES_AUTOHSCROLL | WS_GROUP | WS_TABSTOP, WS_EX_CLIENTEDGE, 90, 58, 298, 24, panel_);
     // Owner-drawn: the face shows the browse picture.
     browse_ = make_control("BUTTON", "", WS_TABSTOP | BS_OWNERDRAW, 0, 393, 55, 28, 30, panel_);
-    frame_ = make_control("Button", text(8), BS_GROUPBOX | WS_GROUP, 0, 5, 130, 430, 90, main_);
+    frame_ = make_control("Button", text(kMessageChooseFolderFrame), BS_GROUPBOX | WS_GROUP, 0, 5, 130, 430, 90, main_);
     row_top = 228;
     client_height = kClientHeightScreen1;
   }
@@ -326,13 +329,14 @@ void WindowsShell::show_screen(int screen, const Liste& catalogue) {
     SetWindowPos(frame_, panel_, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   row_ = make_control(kPanelClass, "", 0, 0, 5, row_top, 430, 24, main_);
-  left_ = make_control("Button", text(2), push_style, 0, 0, 0, 102, 24, row_);
+  left_ = make_control("Button", text(kMessageBackButton), push_style, 0, 0, 0, 102, 24, row_);
   gauge_ = make_control(PROGRESS_CLASSA, "", 0, 0, 107, 0, 216, 24, row_);
   if (gauge_ != nullptr) SendMessageA(gauge_, PBM_SETRANGE32, 0, 100);
-  right_ = make_control("Button", text(screen == kScreenDone ? 12 : 3), push_style, 0, 328, 0, 102, 24, row_);
+  const uint32_t right_text = screen == Screen::Done ? kMessageQuitButton : kMessageInstallButton;
+  right_ = make_control("Button", text(right_text), push_style, 0, 328, 0, 102, 24, row_);
 
-  screen_ = screen == kScreenDone ? kScreenDone : kScreenChooseFolder;
-  set_gauge(screen_ == kScreenDone ? 100 : 5);
+  screen_ = screen;
+  set_gauge(screen_ == Screen::Done ? 100 : 5);
   if (left_ != nullptr) EnableWindow(left_, TRUE);
   set_client_height(client_height);
 }
@@ -537,7 +541,7 @@ LRESULT WindowsShell::on_main_message(HWND window, UINT message, WPARAM w, LPARA
       return 0;
     case WM_COMMAND: {
       HWND from = reinterpret_cast<HWND>(l);
-      if (from == nullptr && HIWORD(w) == 1) {
+      if (from == nullptr && HIWORD(w) == kFromAccelerator) {
         if (LOWORD(w) == kCommandNext) move_focus(true);
         if (LOWORD(w) == kCommandPrevious) move_focus(false);
         return 0;

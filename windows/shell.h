@@ -38,7 +38,7 @@ class WindowsShell final : public FrontEnd {
   // The whole program: start-up, event loop, shutdown. Returns the exit code, always 0.
   int run();
 
-  void show_screen(int screen, const Liste& catalogue) override;
+  void show_screen(Screen screen, const Liste& catalogue) override;
   void set_gauge(int value) override;
   void set_busy(bool on) override;
   std::string read_path_field() override;
@@ -79,7 +79,7 @@ class WindowsShell final : public FrontEnd {
   std::unique_ptr<Picture> logo_picture_;
 
   // Controls of the current screen.
-  int screen_ = 0;
+  Screen screen_ = Screen::ChooseFolder;
   HWND panel_ = nullptr;
   HWND frame_ = nullptr;
   HWND row_ = nullptr;

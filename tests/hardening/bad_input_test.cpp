@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 
+#include "catalogue_messages.h"
 #include "install_run.h"
 #include "installation.h"
 #include "platform.h"
@@ -188,10 +189,10 @@ TEST_P(BadInput, ClearResultAndNoDamage) {
   run.press_install(typed);
   const InstallReport report = flow.last_install();
   Expect expected = kAmigaFamily ? c.amiga : c.windows;
-  if (expected == Expect::Either) expected = flow.screen() == kScreenDone ? Expect::Installed : Expect::NotInstalled;
+  if (expected == Expect::Either) expected = flow.screen() == Screen::Done ? Expect::Installed : Expect::NotInstalled;
 
   if (expected == Expect::Installed) {
-    ASSERT_EQ(flow.screen(), kScreenDone) << fe.dump();
+    ASSERT_EQ(flow.screen(), Screen::Done) << fe.dump();
     std::vector<std::string> merged = loaded_lines(game_plain);
     const std::vector<std::string> added = loaded_lines(addon_plain);
     merged.insert(merged.end(), added.begin(), added.end());
@@ -211,11 +212,11 @@ TEST_P(BadInput, ClearResultAndNoDamage) {
     EXPECT_NE(list.find("Knights"), std::string::npos) << list;
   } else {
     EXPECT_EQ(snapshot(box.game), game_before);
-    EXPECT_EQ(flow.screen(), kScreenChooseFolder);
+    EXPECT_EQ(flow.screen(), Screen::ChooseFolder);
     ASSERT_EQ(fe.messages().size(), 1u) << fe.dump();
     // A refusal shows the folder-refused message (the folder check refuses before any installation
     // starts); a failure shows the installation's own message.
-    if (expected == Expect::Refused) EXPECT_EQ(fe.messages()[0].body, message_text(14)) << name_of(expected);
+    if (expected == Expect::Refused) EXPECT_EQ(fe.messages()[0].body, message_text(kMessageFolderRefused)) << name_of(expected);
     if (expected == Expect::Failed) {
       EXPECT_EQ(report.outcome, InstallOutcome::Failed) << name_of(expected);
       EXPECT_EQ(fe.messages()[0].message_kind, MessageKind::InstallFailed);

@@ -74,9 +74,9 @@ TEST_F(FlowTest, BeginShowsTheChooseFolderScreen) {
   flow.set_language_override(1, 0);
   flow.prepare();
   flow.begin(fe);
-  EXPECT_EQ(fe.screens(), std::vector<int>{kScreenChooseFolder});
+  EXPECT_EQ(fe.screens(), std::vector<Screen>{Screen::ChooseFolder});
   EXPECT_EQ(fe.gauge(), 5);
-  EXPECT_EQ(flow.screen(), kScreenChooseFolder);
+  EXPECT_EQ(flow.screen(), Screen::ChooseFolder);
   EXPECT_EQ(flow.remembered_path(), "");
 }
 
@@ -128,7 +128,7 @@ TEST_F(FlowTest, RefusedFolderKeepsScreenOneAtGaugeTen) {
   EXPECT_EQ(fe.gauges(), std::vector<int>{10});
   EXPECT_EQ(fe.gauge(), 10);
   EXPECT_TRUE(fe.screens().empty());
-  EXPECT_EQ(flow.screen(), kScreenChooseFolder);
+  EXPECT_EQ(flow.screen(), Screen::ChooseFolder);
   ASSERT_EQ(fe.operations().front().kind, Operation::SetBusy);
   EXPECT_EQ(fe.operations().front().value, 1);
   EXPECT_FALSE(fe.busy());
@@ -159,7 +159,7 @@ TEST_F(FlowTest, RunningGameIsRefusedAndTheFolderRemembered) {
   EXPECT_EQ(fe.messages()[0].body, kPlatform == Platform::MorphOS ? "m17" : "m23");
   EXPECT_EQ(flow.remembered_path(), box.game_folder());
   EXPECT_EQ(snapshot(box.game), before);
-  EXPECT_EQ(flow.screen(), kScreenChooseFolder);
+  EXPECT_EQ(flow.screen(), Screen::ChooseFolder);
 }
 #endif
 
@@ -170,7 +170,7 @@ TEST_F(FlowTest, DoneScreenBackAndEnd) {
   const std::string typed = box.game_folder();
   fe.type_path(typed);
   flow.handle_event(Event::RightButton);
-  ASSERT_EQ(flow.screen(), kScreenDone) << fe.dump();
+  ASSERT_EQ(flow.screen(), Screen::Done) << fe.dump();
   EXPECT_EQ(flow.remembered_path(), typed);
   EXPECT_FALSE(fe.busy());
   EXPECT_EQ(fe.operations().back().kind, Operation::SetBusy) << "busy off after the done screen";
@@ -180,14 +180,14 @@ TEST_F(FlowTest, DoneScreenBackAndEnd) {
   flow.handle_event(Event::Browse);
   EXPECT_TRUE(fe.operations().empty());
   EXPECT_FALSE(flow.handle_event(Event::LeftButton));
-  EXPECT_EQ(fe.screens(), std::vector<int>{kScreenChooseFolder});
+  EXPECT_EQ(fe.screens(), std::vector<Screen>{Screen::ChooseFolder});
   EXPECT_EQ(fe.gauge(), 5);
   EXPECT_EQ(fe.path_writes(), std::vector<std::string>{typed});
-  EXPECT_EQ(flow.screen(), kScreenChooseFolder);
+  EXPECT_EQ(flow.screen(), Screen::ChooseFolder);
 
   // Install again, then the right button on screen 2 ends.
   flow.handle_event(Event::RightButton);
-  ASSERT_EQ(flow.screen(), kScreenDone);
+  ASSERT_EQ(flow.screen(), Screen::Done);
   EXPECT_TRUE(flow.handle_event(Event::RightButton));
   flow.finish();
   EXPECT_EQ(flow.text(1), "");

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "catalogue_messages.h"
 #include "fichiers.h"
 #include "install_run.h"
 #include "installation.h"
@@ -63,13 +64,13 @@ class Install : public ::testing::Test, protected InstallRun {
   // The game is exactly as it was, the done screen was not shown and one message was.
   void expect_untouched(MessageKind kind) {
     EXPECT_EQ(snapshot(box.game), before);
-    EXPECT_EQ(fe.screens(), std::vector<int>{kScreenChooseFolder}) << fe.dump();
-    EXPECT_EQ(flow.screen(), kScreenChooseFolder);
+    EXPECT_EQ(fe.screens(), std::vector<Screen>{Screen::ChooseFolder}) << fe.dump();
+    EXPECT_EQ(flow.screen(), Screen::ChooseFolder);
     EXPECT_FALSE(fe.busy());
     ASSERT_EQ(fe.messages().size(), 1u) << fe.dump();
-    EXPECT_EQ(fe.messages()[0].title, message_text(15));
+    EXPECT_EQ(fe.messages()[0].title, message_text(kMessageBoxTitle));
     EXPECT_EQ(fe.messages()[0].message_kind, kind);
-    if (kind == MessageKind::FolderRefused) EXPECT_EQ(fe.messages()[0].body, message_text(14));
+    if (kind == MessageKind::FolderRefused) EXPECT_EQ(fe.messages()[0].body, message_text(kMessageFolderRefused));
     EXPECT_EQ(fe.gauge(), 10);
     expect_work_area_clean();
   }
@@ -89,10 +90,10 @@ class Install : public ::testing::Test, protected InstallRun {
 TEST_F(Install, SevenCharactersAfterTwelve) {
   install();
   EXPECT_EQ(fe.gauges(), (std::vector<int>{10, 15, 20, 25, 30, 40, 50, 60, 70, 80, 90, 100})) << fe.dump();
-  EXPECT_EQ(fe.screens(), (std::vector<int>{kScreenChooseFolder, kScreenDone}));
+  EXPECT_EQ(fe.screens(), (std::vector<Screen>{Screen::ChooseFolder, Screen::Done}));
   EXPECT_EQ(fe.gauge(), 100);
   EXPECT_TRUE(fe.messages().empty()) << fe.dump();
-  EXPECT_EQ(flow.screen(), kScreenDone);
+  EXPECT_EQ(flow.screen(), Screen::Done);
   EXPECT_FALSE(fe.busy());
 
   // Roster: the game's 12 lines first, then the add-on's 7 in order.
@@ -130,7 +131,7 @@ TEST(InstallTable, GaugeSequenceFollowsTheNumberOfCharacters) {
     run.start();
     run.press_install(run.box.game_folder());
     EXPECT_EQ(run.fe.gauges(), gauge_sequence(n)) << run.fe.dump();
-    EXPECT_EQ(run.fe.screens().back(), kScreenDone);
+    EXPECT_EQ(run.fe.screens().back(), Screen::Done);
     EXPECT_EQ(run.box.game_roster().size(), 12u + n);
     run.flow.finish();
   }
@@ -139,12 +140,12 @@ TEST(InstallTable, GaugeSequenceFollowsTheNumberOfCharacters) {
 
 TEST_F(Install, SecondInstallationAfterBackAppendsAgain) {
   install();
-  ASSERT_EQ(flow.screen(), kScreenDone);
+  ASSERT_EQ(flow.screen(), Screen::Done);
   flow.handle_event(Event::LeftButton);
-  EXPECT_EQ(fe.screens().back(), kScreenChooseFolder);
+  EXPECT_EQ(fe.screens().back(), Screen::ChooseFolder);
   EXPECT_EQ(fe.path_field(), box.game_folder());
   flow.handle_event(Event::RightButton);
-  ASSERT_EQ(flow.screen(), kScreenDone) << fe.dump();
+  ASSERT_EQ(flow.screen(), Screen::Done) << fe.dump();
   EXPECT_EQ(registered(), (std::vector<std::string>{"Base game", "Knights of Felgrove", "Knights of Felgrove"}));
   const auto roster = box.game_roster();
   ASSERT_EQ(roster.size(), 26u);
@@ -161,7 +162,7 @@ TEST_F(Install, ExistingImagesAreReplacedAndListCreated) {
   box.make_addon();
   start();
   attempt(box.game_folder());
-  ASSERT_EQ(flow.screen(), kScreenDone) << fe.dump();
+  ASSERT_EQ(flow.screen(), Screen::Done) << fe.dump();
   EXPECT_EQ(read_file(box.game / "data" / "mini13.png"), Sandbox::addon_image("mini1.png"));
   EXPECT_EQ(registered(), std::vector<std::string>{"Knights of Felgrove"});
 }
@@ -195,7 +196,7 @@ TEST_F(Install, PlayersOwnFilesBesideTheGameAreLeftAlone) {
   before = snapshot(box.game);
   start();
   attempt(box.game_folder());
-  ASSERT_EQ(flow.screen(), kScreenDone) << fe.dump();
+  ASSERT_EQ(flow.screen(), Screen::Done) << fe.dump();
   for (const auto& [path, bytes] : own) EXPECT_EQ(read_file(path), bytes) << path;
   EXPECT_FALSE(fs::exists(data / "perso3_a.png"));
   EXPECT_EQ(registered(), std::vector<std::string>{"Knights of Felgrove"});
@@ -214,7 +215,7 @@ TEST_F(Install, FourPatternsThreeCharactersCopyTwelveImages) {
   addon.characters = 3;
   addon.patterns = {"a@b", "c@", "d", "e@f@"};
   install(GameSpec(), addon);
-  ASSERT_EQ(flow.screen(), kScreenDone) << fe.dump();
+  ASSERT_EQ(flow.screen(), Screen::Done) << fe.dump();
   EXPECT_EQ(flow.last_install().copied_images, 12u);
   for (const char* name : {"a13b.png", "c14.png", "d15.png", "e13f@.png", "e15f@.png"}) {
     EXPECT_TRUE(fs::exists(box.game / "data" / name)) << name;
@@ -256,7 +257,7 @@ TEST_F(Install, UnsafePatternsAreSkipped) {
   addon.characters = 2;
   addon.patterns = {"p@", kAmigaFamily ? "a//escape@" : "../escape@", "/abs@", "C:drive@"};
   install(GameSpec(), addon);
-  ASSERT_EQ(flow.screen(), kScreenDone) << fe.dump();
+  ASSERT_EQ(flow.screen(), Screen::Done) << fe.dump();
   ASSERT_EQ(flow.last_install().unsafe_patterns.size(), 3u);
   EXPECT_EQ(flow.last_install().unsafe_patterns[0].line, 2u);
   EXPECT_EQ(flow.last_install().copied_images, 2u);
@@ -273,7 +274,7 @@ TEST_F(Install, MissingAddonImagesAreReportedNotFailed) {
   fs::remove(box.addon / "data" / "perso5_a.png");
   start();
   attempt(box.game_folder());
-  ASSERT_EQ(flow.screen(), kScreenDone) << fe.dump();
+  ASSERT_EQ(flow.screen(), Screen::Done) << fe.dump();
   EXPECT_EQ(flow.last_install().missing_images,
             (std::vector<std::string>{relative_name("data", "mini2.png"), relative_name("data", "perso5_a.png")}));
   EXPECT_EQ(flow.last_install().copied_images, 12u);
@@ -291,7 +292,7 @@ TEST_F(Install, EmptyOrMissingAddonRosterAddsNoCharacter) {
   write_file(box.work_dir() / "perso_nou.dta", "Stale one\nStale two\n");
   start();
   attempt(box.game_folder());
-  ASSERT_EQ(flow.screen(), kScreenDone) << fe.dump();
+  ASSERT_EQ(flow.screen(), Screen::Done) << fe.dump();
   EXPECT_EQ(fe.gauges(), gauge_sequence(0));
   EXPECT_EQ(box.game_roster().size(), 12u);
   expect_work_area_clean();
@@ -301,7 +302,7 @@ TEST_F(Install, WindowsCreatesAMissingTempFolder) {
   AddonSpec addon;
   addon.temp_folder = false;
   install(GameSpec(), addon);
-  EXPECT_EQ(flow.screen(), kScreenDone) << fe.dump();
+  EXPECT_EQ(flow.screen(), Screen::Done) << fe.dump();
   EXPECT_EQ(box.game_roster().size(), 19u);
   if constexpr (!kAmigaFamily) EXPECT_TRUE(fs::is_directory(box.addon / "temp"));
 }
@@ -326,7 +327,7 @@ TEST_F(Install, SampleAddonIntoSampleGame) {
   before = snapshot(box.game);
   start();
   attempt(box.game_folder());
-  ASSERT_EQ(flow.screen(), kScreenDone) << fe.dump();
+  ASSERT_EQ(flow.screen(), Screen::Done) << fe.dump();
   const unsigned c = static_cast<unsigned>(game_roster.size()), n = static_cast<unsigned>(addon_roster.size());
   EXPECT_EQ(fe.gauges(), gauge_sequence(n));
   std::vector<std::string> merged = game_roster;
@@ -377,7 +378,7 @@ TEST_F(Install, MissingOrUnreadableGameRosterIsRefused) {
   flow.handle_event(Event::RightButton);
   EXPECT_EQ(snapshot(box.game), before);
   ASSERT_EQ(fe.messages().size(), 1u);
-  EXPECT_EQ(fe.messages()[0].body, message_text(14));
+  EXPECT_EQ(fe.messages()[0].body, message_text(kMessageFolderRefused));
 }
 
 // A line longer than the Amiga-family line buffer would load as two lines and renumber every
@@ -401,18 +402,18 @@ TEST(InstallTable, OverlongLinesAreRefusedOnTheAmigaFamily) {
     run.press_install(box.game_folder());
     if constexpr (kAmigaFamily) {
       EXPECT_EQ(snapshot(box.game), run.before);
-      EXPECT_EQ(fe.screens(), std::vector<int>{kScreenChooseFolder});
+      EXPECT_EQ(fe.screens(), std::vector<Screen>{Screen::ChooseFolder});
       ASSERT_EQ(fe.messages().size(), 1u) << fe.dump();
-      EXPECT_EQ(fe.messages()[0].title, message_text(15));
+      EXPECT_EQ(fe.messages()[0].title, message_text(kMessageBoxTitle));
       if (where == AddonRoster) {
         EXPECT_EQ(fe.messages()[0].body, notice_text(Notice::RosterLineTooLong, 1, {relative_name("data", "perso.dta"), "1023"}));
       } else if (where == GameList) {
         EXPECT_EQ(fe.messages()[0].body, notice_text(Notice::FileNotRead, 1, {in_game(box, "texte", "trivelo_lst_ext.txt")}));
       } else {
-        EXPECT_EQ(fe.messages()[0].body, message_text(14));
+        EXPECT_EQ(fe.messages()[0].body, message_text(kMessageFolderRefused));
       }
     } else {
-      ASSERT_EQ(run.flow.screen(), kScreenDone) << fe.dump();
+      ASSERT_EQ(run.flow.screen(), Screen::Done) << fe.dump();
       const auto roster = box.game_roster();
       EXPECT_NE(std::find(roster.begin(), roster.end(), where == GameList ? addon_character(1) : long_line), roster.end());
     }
@@ -444,13 +445,13 @@ TEST(InstallTable, TitleFallsBackToEnglishThenFirstLine) {
     run.flow.begin(run.fe);
     run.press_install(run.box.game_folder());
     if (c.registered) {
-      EXPECT_EQ(run.flow.screen(), kScreenDone) << run.fe.dump();
+      EXPECT_EQ(run.flow.screen(), Screen::Done) << run.fe.dump();
       const std::string list = read_file(run.box.game / "texte" / "trivelo_lst_ext.txt");
       EXPECT_NE(list.find(std::string(c.registered) + (kAmigaFamily ? "\n" : "\r\n")), std::string::npos) << list;
     } else {
       EXPECT_EQ(snapshot(run.box.game), run.before);
       ASSERT_EQ(run.fe.messages().size(), 1u);
-      EXPECT_EQ(run.fe.messages()[0].title, message_text(15));
+      EXPECT_EQ(run.fe.messages()[0].title, message_text(kMessageBoxTitle));
       EXPECT_EQ(run.fe.messages()[0].body, notice_text(Notice::NoTitle, c.language, {relative_name("texte", "trivelo_avatars.msg")}));
       EXPECT_EQ(run.fe.gauges(), std::vector<int>{10});
     }
@@ -534,10 +535,10 @@ TEST(InstallTable, InjectedFailuresLeaveTheGameAsItWas) {
     run.press_install(run.box.game_folder());
     standin::clear_failures();
     EXPECT_EQ(snapshot(run.box.game), run.before);
-    EXPECT_EQ(front.screens(), std::vector<int>{kScreenChooseFolder}) << front.dump();
+    EXPECT_EQ(front.screens(), std::vector<Screen>{Screen::ChooseFolder}) << front.dump();
     EXPECT_EQ(front.gauge(), 10);
     ASSERT_EQ(front.messages().size(), 1u) << front.dump();
-    EXPECT_EQ(front.messages()[0].title, message_text(15));
+    EXPECT_EQ(front.messages()[0].title, message_text(kMessageBoxTitle));
     EXPECT_EQ(front.messages()[0].message_kind, MessageKind::InstallFailed);
     EXPECT_EQ(front.messages()[0].body, notice_text(c.notice, 1, c.arguments));
     EXPECT_EQ(work_files(run.box.work_dir()), std::vector<std::string>{});
@@ -569,7 +570,7 @@ TEST_F(Install, AnOldFileThatCannotBePutBackKeepsItsBackup) {
 
   fe.clear();
   flow.handle_event(Event::RightButton);
-  ASSERT_EQ(flow.screen(), kScreenDone) << fe.dump();
+  ASSERT_EQ(flow.screen(), Screen::Done) << fe.dump();
   EXPECT_EQ(box.game_roster().size(), 19u);
   EXPECT_EQ(registered(), (std::vector<std::string>{"Base game", "Knights of Felgrove"}));
   const auto after = snapshot(box.game);

@@ -3,6 +3,7 @@
 // the files it lists.
 #include <gtest/gtest.h>
 
+#include "catalogue_messages.h"
 #include "fichiers.h"
 #include "install_plan.h"
 #include "install_run.h"
@@ -204,10 +205,10 @@ TEST(InterruptedTable, AJournalThatCannotBeTrustedStopsTheInstallation) {
     run.start(0);
     run.press_install(box.game_folder());
     EXPECT_EQ(snapshot(box.game), run.before);
-    EXPECT_EQ(flow.screen(), kScreenChooseFolder);
+    EXPECT_EQ(flow.screen(), Screen::ChooseFolder);
     ASSERT_EQ(fe.messages().size(), 1u) << fe.dump();
     std::string prefix = box.game_folder();
-    EXPECT_EQ(fe.messages()[0].title, message_text(15));
+    EXPECT_EQ(fe.messages()[0].title, message_text(kMessageBoxTitle));
     EXPECT_EQ(fe.messages()[0].body, notice_text(Notice::InterruptedUnfinished, 0, {journal_path(cheminterminer(prefix))}));
     run.flow.finish();
   }

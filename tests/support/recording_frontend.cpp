@@ -4,12 +4,12 @@
 
 namespace trivelo::test {
 
-void RecordingFrontEnd::show_screen(int screen, const Liste&) {
+void RecordingFrontEnd::show_screen(Screen screen, const Liste&) {
   Operation op{Operation::ShowScreen};
-  op.value = screen;
+  op.value = static_cast<int>(screen);
   operations_.push_back(op);
   screen_ = screen;
-  gauge_ = screen == kScreenDone ? 100 : 5;
+  gauge_ = screen == Screen::Done ? 100 : 5;
   path_field_.clear();
 }
 
@@ -75,9 +75,9 @@ std::vector<int> RecordingFrontEnd::gauges() const {
   return result;
 }
 
-std::vector<int> RecordingFrontEnd::screens() const {
-  std::vector<int> result;
-  for (const Operation& op : of_kind(Operation::ShowScreen)) result.push_back(op.value);
+std::vector<Screen> RecordingFrontEnd::screens() const {
+  std::vector<Screen> result;
+  for (const Operation& op : of_kind(Operation::ShowScreen)) result.push_back(static_cast<Screen>(op.value));
   return result;
 }
 

@@ -3,18 +3,28 @@
 #pragma once
 
 #include <deque>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "frontend.h"
 
+namespace trivelo {
+
+// How a failing test prints a screen: its number and its name.
+inline void PrintTo(Screen screen, std::ostream* out) {
+  *out << static_cast<int>(screen) << (screen == Screen::Done ? " (done)" : " (choose folder)");
+}
+
+}  // namespace trivelo
+
 namespace trivelo::test {
 
 struct Operation {
   enum Kind { ShowScreen, SetGauge, SetBusy, ReadPath, WritePath, AskFolder, ShowMessage };
   Kind kind;
-  int value = 0;          // ShowScreen: the screen; SetGauge: the value; SetBusy: 1 on, 0 off
+  int value = 0;          // ShowScreen: the screen's number; SetGauge: the value; SetBusy: 1 on, 0 off
   std::string text;       // ReadPath: text returned; WritePath: text written; AskFolder: initial folder
   std::string title;      // AskFolder, ShowMessage
   std::string body;       // ShowMessage
@@ -33,7 +43,7 @@ class RecordingFrontEnd : public FrontEnd {
   void queue_cancel() { folders_.push_back(std::nullopt); }
 
   // --- FrontEnd
-  void show_screen(int screen, const Liste& catalogue) override;
+  void show_screen(Screen screen, const Liste& catalogue) override;
   void set_gauge(int value) override;
   void set_busy(bool on) override;
   std::string read_path_field() override;
@@ -47,12 +57,12 @@ class RecordingFrontEnd : public FrontEnd {
   // The values of every set_gauge call, in order.
   std::vector<int> gauges() const;
   // The screens shown, in order.
-  std::vector<int> screens() const;
+  std::vector<Screen> screens() const;
   std::vector<Operation> messages() const;
   std::vector<Operation> folder_requests() const;
   std::vector<std::string> path_writes() const;
-  // The current screen (0 before the first show_screen) and the gauge as it would show now.
-  int screen() const { return screen_; }
+  // The current screen (none before the first show_screen) and the gauge as it would show now.
+  std::optional<Screen> screen() const { return screen_; }
   int gauge() const { return gauge_; }
   bool busy() const { return busy_; }
   // Every operation as one line of text, for failure output.
@@ -64,7 +74,7 @@ class RecordingFrontEnd : public FrontEnd {
   std::vector<Operation> operations_;
   std::deque<std::optional<std::string>> folders_;
   std::string path_field_;
-  int screen_ = 0;
+  std::optional<Screen> screen_;
   int gauge_ = 0;
   bool busy_ = false;
 };

@@ -273,7 +273,7 @@ void install_through_flow(Sandbox& box) {
   flow.begin(fe);
   fe.type_path(game);
   flow.handle_event(Event::RightButton);
-  EXPECT_EQ(flow.screen(), kScreenDone) << fe.dump();
+  EXPECT_EQ(flow.screen(), Screen::Done) << fe.dump();
   flow.finish();
 #if !defined(TRIVELO_PLATFORM_WINDOWS)
   temporairesupprimer(kNomProgramme, lock);

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "catalogue_messages.h"
 #include "chaine.h"
 #include "install_plan.h"
 #include "platform.h"

@@ -10,9 +10,6 @@
 
 namespace trivelo::cli {
 
-// Message numbers the three front ends show.
-inline constexpr unsigned kUsedMessages[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 17, 23, 37};
-
 struct Finding {
   bool problem = true;  // false: a note that does not change the verdict
   std::string file;     // relative to the add-on folder, with "/"

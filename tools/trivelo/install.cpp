@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "catalogue_messages.h"
 #include "chaine.h"
 #include "fichiers.h"
 #include "flow.h"
@@ -21,9 +22,6 @@
 namespace trivelo::cli {
 
 namespace {
-
-constexpr uint32_t kMessageInstallTitle = 15;
-constexpr uint32_t kMessageDone = 11;
 
 // Catalogue texts may keep their line end (Amiga-family catalogue rules): one line on the console.
 std::string one_line(std::string text) {
@@ -55,10 +53,10 @@ bool same_bytes(const std::string& a, const std::string& b) {
 
 std::string shown_path(const std::string& path) { return systeme::nom(path); }
 
-void ConsoleFrontEnd::show_screen(int screen, const Liste& catalogue) {
-  if (screen != kScreenDone || quiet_) return;
+void ConsoleFrontEnd::show_screen(Screen screen, const Liste& catalogue) {
+  if (screen != Screen::Done || quiet_) return;
   end_line();
-  const std::string done = one_line(message(catalogue, kMessageDone));
+  const std::string done = one_line(message(catalogue, kMessageDoneText));
   out_ << (done.empty() ? std::string("The add-on is installed.") : done) << "\n";
 }
 
@@ -208,7 +206,7 @@ int run_install(const InstallOptions& options, std::ostream& out, std::ostream& 
     if (check_game_folder(folder, flow.catalogue(), front_end) &&
         test_game_running(folder, flow.catalogue(), front_end) == RunningTest::NotRunning) {
       if (!flow.has_install_title()) {
-        front_end.show_message(message(flow.catalogue(), kMessageInstallTitle),
+        front_end.show_message(message(flow.catalogue(), kMessageBoxTitle),
                                notice_text(Notice::NoTitle, flow.language(), {relative_name("texte", "trivelo_avatars.msg")}),
                                MessageKind::InstallFailed);
         out << "The add-on has no title line in texte" << kSeparator << "trivelo_avatars.msg: nothing would be written.\n";
@@ -244,7 +242,7 @@ int run_install(const InstallOptions& options, std::ostream& out, std::ostream& 
   front_end.write_path_field(options.game);
   flow.handle_event(Event::RightButton);
   front_end.end_line();
-  const bool installed = flow.screen() == kScreenDone;
+  const bool installed = flow.screen() == Screen::Done;
   const InstallReport report = flow.last_install();
 
   int code = installed ? 0 : 1;

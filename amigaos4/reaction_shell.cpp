@@ -86,6 +86,17 @@ Object* ReactionShell::make_gauge(LONG level) {
                    TAG_DONE);
 }
 
+// A button of the bottom row that answers a click and takes part in the Tab cycle.
+Object* ReactionShell::make_button(GadgetId id, const char* text) {
+  return IIntuition->NewObject(NULL, "button.gadget",
+                   GA_ID, id,
+                   GA_Text, (ULONG)text,
+                   GA_Width, 50,
+                   GA_RelVerify, TRUE,
+                   GA_TabCycle, TRUE,
+                   TAG_DONE);
+}
+
 // Both buttons keep their minimum size; the gauge takes the rest of the row.
 Object* ReactionShell::make_button_row(Object* left_button, Object* gauge, Object* right_button) {
   return IIntuition->NewObject(ILayout->LAYOUT_GetClass(), NULL,
@@ -157,13 +168,7 @@ void ReactionShell::build_choose_folder(const Liste& catalogue) {
                                   GA_Disabled, TRUE,
                                   TAG_DONE);
   Object* gauge = make_gauge(5);
-  Object* right_button = IIntuition->NewObject(NULL, "button.gadget",
-                                   GA_ID, kGadgetRightButton,
-                                   GA_Text, (ULONG)texte(catalogue, trivelo::kMessageInstallButton),
-                                   GA_Width, 50,
-                                   GA_RelVerify, TRUE,
-                                   GA_TabCycle, TRUE,
-                                   TAG_DONE);
+  Object* right_button = make_button(kGadgetRightButton, texte(catalogue, trivelo::kMessageInstallButton));
   buttons_ = make_button_row(left_button, gauge, right_button);
   gauge_ = buttons_ ? gauge : nullptr;
 
@@ -188,21 +193,9 @@ void ReactionShell::build_done(const Liste& catalogue) {
                        LAYOUT_AddImage, (ULONG)text_label,
                        TAG_DONE);
 
-  Object* left_button = IIntuition->NewObject(NULL, "button.gadget",
-                                  GA_ID, kGadgetLeftButton,
-                                  GA_Text, (ULONG)texte(catalogue, trivelo::kMessageBackButton),
-                                  GA_Width, 50,
-                                  GA_RelVerify, TRUE,
-                                  GA_TabCycle, TRUE,
-                                  TAG_DONE);
+  Object* left_button = make_button(kGadgetLeftButton, texte(catalogue, trivelo::kMessageBackButton));
   Object* gauge = make_gauge(100);
-  Object* right_button = IIntuition->NewObject(NULL, "button.gadget",
-                                   GA_ID, kGadgetRightButton,
-                                   GA_Text, (ULONG)texte(catalogue, trivelo::kMessageQuitButton),
-                                   GA_Width, 50,
-                                   GA_RelVerify, TRUE,
-                                   GA_TabCycle, TRUE,
-                                   TAG_DONE);
+  Object* right_button = make_button(kGadgetRightButton, texte(catalogue, trivelo::kMessageQuitButton));
   buttons_ = make_button_row(left_button, gauge, right_button);
   gauge_ = buttons_ ? gauge : nullptr;
 

@@ -61,6 +61,7 @@ class ReactionShell : public trivelo::FrontEnd {
   void build_done(const trivelo::Liste& catalogue);
   Object* make_button_row(Object* left_button, Object* gauge, Object* right_button);
   Object* make_gauge(LONG level);
+  Object* make_button(GadgetId id, const char* text);
   void attach(Object* content, Object* buttons);
 
   Object* window_object_;

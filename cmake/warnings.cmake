@@ -1,0 +1,6 @@
+# trivelo_warnings: the compiler warnings of every target of ours, which each links (PRIVATE).
+include_guard(GLOBAL)
+add_library(trivelo_warnings INTERFACE)
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  target_compile_options(trivelo_warnings INTERFACE -Wall -Wextra)
+endif()

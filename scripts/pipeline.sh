@@ -14,7 +14,7 @@ presets_dir="$repo"
 if [ "$build_root" != "$repo/build" ]; then
   presets_dir="$build_root/.presets"
   mkdir -p "$presets_dir"
-  ln -sfn "$build_root" "$presets_dir/build"
+  ln -sfn .. "$presets_dir/build"
   printf '{ "version": 6, "include": ["%s/CMakePresets.json"] }\n' "$repo" >"$presets_dir/CMakePresets.json"
 fi
 

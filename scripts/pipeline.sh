@@ -15,7 +15,7 @@ if [ "$build_root" != "$repo/build" ]; then
   presets_dir="$build_root/.presets"
   mkdir -p "$presets_dir"
   ln -sfn .. "$presets_dir/build"
-  printf '{ "version": 6, "include": ["%s/CMakePresets.json"] }\n' "$repo" >"$presets_dir/CMakePresets.json"
+  printf '{ "version": 4, "include": ["%s/CMakePresets.json"] }\n' "$repo" >"$presets_dir/CMakePresets.json"
 fi
 
 pipeline_configure() { (cd "$repo" && cmake --preset "$1" -B "$build_root/$1"); }

@@ -26,6 +26,8 @@ SANITIZE_SOURCED=1 source "$repo/scripts/test-sanitize.sh"
 sanitize_build || exit 1
 # Leaks are checked by the fuzzer itself (-detect_leaks); a failing input aborts at once.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="report_objects=1"
 
 corpus_root="$build/fuzz-corpus"
 artifacts="$build/fuzz-artifacts"

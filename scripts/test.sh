@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The test command: installs what is missing (scripts/setup.sh), then configures, builds and runs
-# ctest in each build pipeline, and fails when any of them fails.
+# The test command: installs what is missing (scripts/setup.sh), then runs each pipeline's configure,
+# build and test presets (CMakePresets.json), and fails when any of them fails.
 #
 #   bash scripts/test.sh              all pipelines
 #   bash scripts/test.sh native ppc   only the named ones
@@ -13,84 +13,67 @@
 #   mingw64  Windows x64, mingw-w64 x86_64, every Windows test under the 64-bit Wine
 #   sanitize the native suite (MorphOS and AmigaOS 4 end-to-end runs included) built with clang
 #            under AddressSanitizer, UndefinedBehaviorSanitizer and leak checking
-#            (scripts/test-sanitize.sh), then every fuzz target for 3 s (scripts/fuzz.sh)
+#            (as scripts/test-sanitize.sh), then every fuzz target for 3 s (scripts/fuzz.sh)
+# Which tests a pipeline runs is its test preset's: the mingw one leaves out the tests labelled
+# not-wine32 (tests/CMakeLists.txt says why).
 #
 # Builds are incremental, so a second run only rebuilds what changed. Every pipeline prints one
 # closing line; the last line adds up the test programs of all pipelines.
 set -uo pipefail
 
-repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$(dirname "${BASH_SOURCE[0]}")/pipeline.sh"
 cd "$repo"
-build_root="${TRIVELO_BUILD_ROOT:-$repo/build}"
-jobs="${TRIVELO_JOBS:-2}"
 
 bash "$repo/scripts/setup.sh" || { echo "test.sh: setup failed" >&2; exit 1; }
-mkdir -p "$build_root"
 
 all=(native mingw mingw64 ppc sanitize)
 if [ $# -gt 0 ]; then selected=("$@"); else selected=("${all[@]}"); fi
-
-# Where the tests run: the Amiga-family shells end to end run on the native host and under qemu-ppc
-# (against the stand-in), not under Wine. Three Windows test programs run in mingw64 only: where this
-# machine runs 32-bit x86 code through qemu-i386 (scripts/setup.sh sets that up when the kernel
-# cannot), these three crash under the 32-bit Wine (right after a skipped test, or after a large
-# allocation fails), while they pass under the 64-bit Wine. The crash-consistency programs go with
-# them: the Windows-rules one only skips under Wine (its recording layer needs a Linux host), and the
-# Amiga-family ones replay thousands of interrupted runs, which the emulated 32-bit Wine is far too
-# slow for; they run natively, under the sanitizers and under qemu-ppc. The trivelo tool and its
-# tests are not built for ppc (no libpng for that cross build).
-wine32_elsewhere='^(morphos_e2e|amigaos4_e2e|installer_tests_windows|crash_tests_|hardening_tests|tools_tests)'
 
 summary=()
 failed=0
 total_passed=0
 total_failed=0
 
-# libpng for the Windows deliverable, built once per architecture from Debian's source package.
+# libpng for the Windows deliverable, built once per architecture from Debian's source package
+# before the build is configured.
 libpng_for() {
-  [ -f "$repo/scripts/build-libpng-mingw.sh" ] || return 0
   bash "$repo/scripts/build-libpng-mingw.sh" --arch "$1"
 }
 
-# run_pipeline NAME LABEL PREPARE CMAKE_ARGS...   (PREPARE: a command run first, or "")
+# run_pipeline NAME TITLE [PREPARE]   (PREPARE: a command run before configuring, or nothing)
 run_pipeline() {
-  local name="$1" label="$2" prepare="$3"
-  shift 3
+  local name="$1" title="$2" prepare="${3:-}"
   local dir="$build_root/$name" log="$build_root/$name.build.log" start=$SECONDS
   echo
-  echo "==== pipeline $name: $label ===="
+  echo "==== pipeline $name: $title ===="
   : >"$log"
   if [ -n "$prepare" ] && ! $prepare >>"$log" 2>&1; then
     tail -n 40 "$log"
     summary+=("$(printf '%-8s FAILED: %s (log: %s)' "$name" "$prepare" "$log")")
     failed=1
-    return
+    return 1
   fi
-  if ! cmake -S "$repo" -B "$dir" "$@" >>"$log" 2>&1; then
+  if ! pipeline_configure "$name" >>"$log" 2>&1; then
     tail -n 40 "$log"
     summary+=("$(printf '%-8s FAILED: configure (log: %s)' "$name" "$log")")
     failed=1
-    return
+    return 1
   fi
-  if ! cmake --build "$dir" -j "$jobs" >>"$log" 2>&1; then
+  if ! pipeline_build "$name" >>"$log" 2>&1; then
     grep -E -m 40 'error|Error' "$log" || true
     echo "..."
     tail -n 40 "$log"
     summary+=("$(printf '%-8s FAILED: build (log: %s)' "$name" "$log")")
     failed=1
-    return
+    return 1
   fi
   echo "built ($((SECONDS - start)) s; log: $log)"
   local out="$build_root/$name.ctest.log" rc
-  # Tests this pipeline leaves to another one (see above).
-  local exclude=()
-  case "$name" in
-    mingw) exclude=(-E "$wine32_elsewhere") ;;
-  esac
-  ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs" "${exclude[@]}" 2>&1 | tee "$out"
+  pipeline_test "$name" 2>&1 | tee "$out"
   rc=${PIPESTATUS[0]}
   case "$name" in mingw*) "$repo/scripts/wine-run" --prefix "$dir/wine-prefix" --stop || true ;; esac
   record_ctest "$name" "$out" "$rc" "$start"
+  return "$rc"
 }
 
 # record_ctest NAME CTEST_OUTPUT EXIT_CODE START: adds a pipeline's ctest results to the summary.
@@ -117,20 +100,11 @@ record_ctest() {
   fi
 }
 
-# The native suite under AddressSanitizer, UndefinedBehaviorSanitizer and leak checking (clang),
-# then every fuzz target for a few seconds from its seed corpus; both share build/sanitize.
-run_sanitize() {
-  local start=$SECONDS out="$build_root/sanitize.ctest.log" fuzz_out="$build_root/fuzz.log" rc
-  echo
-  echo "==== pipeline sanitize: Linux host under ASan/UBSan/LSan (clang), then the fuzz targets ===="
-  TRIVELO_BUILD_ROOT="$build_root" TRIVELO_JOBS="$jobs" bash "$repo/scripts/test-sanitize.sh" 2>&1 | tee "$out"
+# Every fuzz target for a few seconds from its seed corpus, in the sanitize pipeline's build.
+run_fuzz() {
+  local start=$SECONDS fuzz_out="$build_root/fuzz.log" rc line fuzz_passed=0 fuzz_failed=0
+  bash "$repo/scripts/fuzz.sh" 2>&1 | tee "$fuzz_out"
   rc=${PIPESTATUS[0]}
-  record_ctest sanitize "$out" "$rc" "$start"
-  [ "$rc" -eq 0 ] || return
-  start=$SECONDS
-  TRIVELO_BUILD_ROOT="$build_root" TRIVELO_JOBS="$jobs" bash "$repo/scripts/fuzz.sh" 2>&1 | tee "$fuzz_out"
-  rc=${PIPESTATUS[0]}
-  local line fuzz_passed=0 fuzz_failed=0
   line="$(grep -E '^fuzz: [0-9]+ passed, [0-9]+ failed' "$fuzz_out" | tail -n1 || true)"
   if [ -n "$line" ]; then
     fuzz_passed="$(sed -E 's/^fuzz: ([0-9]+) passed.*/\1/' <<<"$line")"
@@ -150,18 +124,15 @@ run_sanitize() {
 for p in "${selected[@]}"; do
   case "$p" in
     native)
-      run_pipeline native "Linux host, all three platform variants" "" ;;
+      run_pipeline native "Linux host, all three platform variants" ;;
     mingw)
-      run_pipeline mingw "Windows x86 (mingw-w64 i686), Wine" "libpng_for i686" \
-        -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-mingw-i686.cmake" ;;
+      run_pipeline mingw "Windows x86 (mingw-w64 i686), Wine" "libpng_for i686" ;;
     mingw64)
-      run_pipeline mingw64 "Windows x64 (mingw-w64 x86_64), 64-bit Wine" "libpng_for x86_64" \
-        -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-mingw-x86_64.cmake" ;;
+      run_pipeline mingw64 "Windows x64 (mingw-w64 x86_64), 64-bit Wine" "libpng_for x86_64" ;;
     ppc)
-      run_pipeline ppc "PowerPC big-endian 32-bit (powerpc-linux-gnu), qemu-ppc-static" "" \
-        -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-ppc.cmake" ;;
+      run_pipeline ppc "PowerPC big-endian 32-bit (powerpc-linux-gnu), qemu-ppc-static" ;;
     sanitize)
-      run_sanitize ;;
+      run_pipeline sanitize "Linux host under ASan/UBSan/LSan (clang), then the fuzz targets" && run_fuzz ;;
     *)
       echo "test.sh: unknown pipeline $p (known: ${all[*]})" >&2
       summary+=("$(printf '%-8s FAILED: unknown pipeline' "$p")")

@@ -1,0 +1,7 @@
+# trivelo_warnings: the compiler warnings of the programs and libraries (installer, tools, stand-in);
+# each links it PRIVATE.
+include_guard(GLOBAL)
+add_library(trivelo_warnings INTERFACE)
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  target_compile_options(trivelo_warnings INTERFACE -Wall -Wextra)
+endif()

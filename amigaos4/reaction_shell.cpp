@@ -86,6 +86,23 @@ Object* ReactionShell::make_gauge(LONG level) {
                    TAG_DONE);
 }
 
+// The screen's framed group: its title in the frame, the text below it and, on the choose-folder
+// screen, the path row: row_tag is LAYOUT_AddChild there (a row that could not be made fails the
+// group, as any NULL child does) and TAG_DONE on the done screen, which ends the list before it.
+Object* ReactionShell::make_frame(const char* title, Object* text, Tag row_tag, Object* row) {
+  return IIntuition->NewObject(ILayout->LAYOUT_GetClass(), NULL,
+                   LAYOUT_Orientation, LAYOUT_ORIENT_VERT,
+                   LAYOUT_CharSet, code_set_,
+                   LAYOUT_HorizAlignment, LALIGN_CENTER,
+                   LAYOUT_VertAlignment, LALIGN_CENTER,
+                   LAYOUT_SpaceOuter, TRUE,
+                   LAYOUT_BevelStyle, BVS_GROUP,
+                   LAYOUT_Label, (ULONG)title,
+                   LAYOUT_AddImage, (ULONG)text,
+                   row_tag, (ULONG)row,
+                   TAG_DONE);
+}
+
 // A button of the bottom row that answers a click and takes part in the Tab cycle.
 Object* ReactionShell::make_button(GadgetId id, const char* text) {
   return IIntuition->NewObject(NULL, "button.gadget",
@@ -147,17 +164,7 @@ void ReactionShell::build_choose_folder(const Liste& catalogue) {
                                CHILD_WeightedWidth, 5,
                                CHILD_WeightedHeight, 100,
                                TAG_DONE);
-  content_ = IIntuition->NewObject(ILayout->LAYOUT_GetClass(), NULL,
-                       LAYOUT_Orientation, LAYOUT_ORIENT_VERT,
-                       LAYOUT_CharSet, code_set_,
-                       LAYOUT_HorizAlignment, LALIGN_CENTER,
-                       LAYOUT_VertAlignment, LALIGN_CENTER,
-                       LAYOUT_SpaceOuter, TRUE,
-                       LAYOUT_BevelStyle, BVS_GROUP,
-                       LAYOUT_Label, (ULONG)texte(catalogue, trivelo::kMessageChooseFolderFrame),
-                       LAYOUT_AddImage, (ULONG)text_label,
-                       LAYOUT_AddChild, (ULONG)path_row,
-                       TAG_DONE);
+  content_ = make_frame(texte(catalogue, trivelo::kMessageChooseFolderFrame), text_label, LAYOUT_AddChild, path_row);
   // A layout that cannot be made has disposed the members it was given.
   path_field_ = content_ ? path_field : nullptr;
 
@@ -182,16 +189,7 @@ void ReactionShell::build_done(const Liste& catalogue) {
                                  LABEL_Text, (ULONG)texte(catalogue, trivelo::kMessageDoneText),
                                  LABEL_Text, (ULONG)"\n",
                                  TAG_DONE);
-  content_ = IIntuition->NewObject(ILayout->LAYOUT_GetClass(), NULL,
-                       LAYOUT_Orientation, LAYOUT_ORIENT_VERT,
-                       LAYOUT_CharSet, code_set_,
-                       LAYOUT_HorizAlignment, LALIGN_CENTER,
-                       LAYOUT_VertAlignment, LALIGN_CENTER,
-                       LAYOUT_SpaceOuter, TRUE,
-                       LAYOUT_BevelStyle, BVS_GROUP,
-                       LAYOUT_Label, (ULONG)texte(catalogue, trivelo::kMessageDoneFrameAmiga),
-                       LAYOUT_AddImage, (ULONG)text_label,
-                       TAG_DONE);
+  content_ = make_frame(texte(catalogue, trivelo::kMessageDoneFrameAmiga), text_label, TAG_DONE, nullptr);
 
   Object* left_button = make_button(kGadgetLeftButton, texte(catalogue, trivelo::kMessageBackButton));
   Object* gauge = make_gauge(100);

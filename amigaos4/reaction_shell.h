@@ -62,6 +62,7 @@ class ReactionShell : public trivelo::FrontEnd {
   Object* make_button_row(Object* left_button, Object* gauge, Object* right_button);
   Object* make_gauge(LONG level);
   Object* make_button(GadgetId id, const char* text);
+  Object* make_frame(const char* title, Object* text, Tag row_tag, Object* row);
   void attach(Object* content, Object* buttons);
 
   Object* window_object_;

@@ -1,15 +1,9 @@
-#ifndef DOS_DOSTAGS_H
-#define DOS_DOSTAGS_H
+#ifndef DOS_DOSTAGS_H_AMIGAOS4
+#define DOS_DOSTAGS_H_AMIGAOS4
 
-#include <utility/tagitem.h>
+/* What AmigaOS 4 adds to the DOS object types and tags both systems share. */
+#include_next <dos/dostags.h>
 
-/* AllocDosObject() / FreeDosObject() types */
-#define DOS_FILEHANDLE 0
-#define DOS_EXALLCONTROL 1
-#define DOS_FIB 2
-#define DOS_STDPKT 3
-#define DOS_CLI 4
-#define DOS_RDARGS 5
 #define DOS_EXAMINEDATA 12
 
 /* ExamineObject() tags (AmigaOS 4): exactly one input names the object */

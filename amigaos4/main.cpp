@@ -76,6 +76,8 @@ struct RequesterIFace* IRequester = NULL;
 
 namespace {
 
+using trivelo::reaction::ReactionShell;
+
 struct LibraryUse {
   CONST_STRPTR name;
   ULONG version;
@@ -179,9 +181,9 @@ bool handle_input(Object* window_object, trivelo::Flow& flow) {
         break;
       case WMHI_GADGETUP:
         switch (result & WMHI_GADGETMASK) {
-          case kGadgetLeftButton: quit = flow.handle_event(trivelo::Event::LeftButton); break;
-          case kGadgetRightButton: quit = flow.handle_event(trivelo::Event::RightButton); break;
-          case kGadgetBrowseButton: quit = flow.handle_event(trivelo::Event::Browse); break;
+          case trivelo::reaction::kGadgetLeftButton: quit = flow.handle_event(trivelo::Event::LeftButton); break;
+          case trivelo::reaction::kGadgetRightButton: quit = flow.handle_event(trivelo::Event::RightButton); break;
+          case trivelo::reaction::kGadgetBrowseButton: quit = flow.handle_event(trivelo::Event::Browse); break;
           default: break;  // path field, logo, gauge
         }
         break;
@@ -236,7 +238,7 @@ int main(void) {
                                    BITMAP_Screen, (ULONG)screen,
                                    TAG_DONE);
     Object* logo_control = IIntuition->NewObject(NULL, "button.gadget",
-                                     GA_ID, kGadgetLogo,
+                                     GA_ID, trivelo::reaction::kGadgetLogo,
                                      GA_ReadOnly, TRUE,
                                      GA_Image, (ULONG)logo_image,
                                      TAG_DONE);

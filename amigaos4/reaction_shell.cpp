@@ -25,8 +25,7 @@
 #include "fichiers_amiga.h"
 #include "messages.h"
 
-using trivelo::Liste;
-using trivelo::message;
+namespace trivelo::reaction {
 
 namespace {
 
@@ -50,9 +49,9 @@ void ReactionShell::window_disposed() {
   }
 }
 
-void ReactionShell::show_screen(trivelo::Screen screen, const Liste& catalogue) {
+void ReactionShell::show_screen(Screen screen, const Liste& catalogue) {
   remove_screen();
-  if (screen == trivelo::Screen::Done) {
+  if (screen == Screen::Done) {
     build_done(catalogue);
   } else {
     build_choose_folder(catalogue);
@@ -137,7 +136,7 @@ Object* ReactionShell::make_button_row(Object* left_button, Object* gauge, Objec
 void ReactionShell::build_choose_folder(const Liste& catalogue) {
   Object* text_label = IIntuition->NewObject(ILabel->LABEL_GetClass(), NULL,
                                  LABEL_Justification, LJ_CENTER,
-                                 LABEL_Text, (ULONG)texte(catalogue, trivelo::kMessageExplanation1),
+                                 LABEL_Text, (ULONG)texte(catalogue, kMessageExplanation1),
                                  LABEL_Text, (ULONG)"\n",
                                  TAG_DONE);
   Object* path_field = IIntuition->NewObject(IString->STRING_GetClass(), NULL,
@@ -148,7 +147,7 @@ void ReactionShell::build_choose_folder(const Liste& catalogue) {
                                  STRINGA_TextVal, (ULONG)"",
                                  TAG_DONE);
   Object* path_label = IIntuition->NewObject(ILabel->LABEL_GetClass(), NULL,
-                                 LABEL_Text, (ULONG)texte(catalogue, trivelo::kMessagePathLabel),
+                                 LABEL_Text, (ULONG)texte(catalogue, kMessagePathLabel),
                                  TAG_DONE);
   glyph_ = IIntuition->NewObject(IGlyph->GLYPH_GetClass(), NULL, GLYPH_Glyph, GLYPH_POPFILE, TAG_DONE);
   Object* browse_button = IIntuition->NewObject(NULL, "button.gadget",
@@ -164,18 +163,18 @@ void ReactionShell::build_choose_folder(const Liste& catalogue) {
                                CHILD_WeightedWidth, 5,
                                CHILD_WeightedHeight, 100,
                                TAG_DONE);
-  content_ = make_frame(texte(catalogue, trivelo::kMessageChooseFolderFrame), text_label, LAYOUT_AddChild, path_row);
+  content_ = make_frame(texte(catalogue, kMessageChooseFolderFrame), text_label, LAYOUT_AddChild, path_row);
   // A layout that cannot be made has disposed the members it was given.
   path_field_ = content_ ? path_field : nullptr;
 
   Object* left_button = IIntuition->NewObject(NULL, "button.gadget",
                                   GA_ID, kGadgetLeftButton,
-                                  GA_Text, (ULONG)texte(catalogue, trivelo::kMessageBackButton),
+                                  GA_Text, (ULONG)texte(catalogue, kMessageBackButton),
                                   GA_Width, 50,
                                   GA_Disabled, TRUE,
                                   TAG_DONE);
   Object* gauge = make_gauge(5);
-  Object* right_button = make_button(kGadgetRightButton, texte(catalogue, trivelo::kMessageInstallButton));
+  Object* right_button = make_button(kGadgetRightButton, texte(catalogue, kMessageInstallButton));
   buttons_ = make_button_row(left_button, gauge, right_button);
   gauge_ = buttons_ ? gauge : nullptr;
 
@@ -186,14 +185,14 @@ void ReactionShell::build_done(const Liste& catalogue) {
   Object* text_label = IIntuition->NewObject(ILabel->LABEL_GetClass(), NULL,
                                  LABEL_Justification, LJ_CENTER,
                                  LABEL_Text, (ULONG)"\n",
-                                 LABEL_Text, (ULONG)texte(catalogue, trivelo::kMessageDoneText),
+                                 LABEL_Text, (ULONG)texte(catalogue, kMessageDoneText),
                                  LABEL_Text, (ULONG)"\n",
                                  TAG_DONE);
-  content_ = make_frame(texte(catalogue, trivelo::kMessageDoneFrameAmiga), text_label, TAG_DONE, nullptr);
+  content_ = make_frame(texte(catalogue, kMessageDoneFrameAmiga), text_label, TAG_DONE, nullptr);
 
-  Object* left_button = make_button(kGadgetLeftButton, texte(catalogue, trivelo::kMessageBackButton));
+  Object* left_button = make_button(kGadgetLeftButton, texte(catalogue, kMessageBackButton));
   Object* gauge = make_gauge(100);
-  Object* right_button = make_button(kGadgetRightButton, texte(catalogue, trivelo::kMessageQuitButton));
+  Object* right_button = make_button(kGadgetRightButton, texte(catalogue, kMessageQuitButton));
   buttons_ = make_button_row(left_button, gauge, right_button);
   gauge_ = buttons_ ? gauge : nullptr;
 
@@ -231,14 +230,14 @@ void ReactionShell::write_path_field(const std::string& text) {
 
 std::optional<std::string> ReactionShell::ask_for_folder(const std::string& title, const std::string& initial) {
   std::string path;
-  if (!trivelo::fichierdemander(title.c_str(), initial.c_str(), path)) return std::nullopt;
+  if (!fichierdemander(title.c_str(), initial.c_str(), path)) return std::nullopt;
   return path;
 }
 
 // An information requester on the default public screen, not attached to the window; the answer
 // is not looked at. Without a requester the user still learns what happened on the console. The
 // body goes to the console as an argument, never as a format, so a "%" in it is printed as it is.
-void ReactionShell::show_message(const std::string& title, const std::string& body, trivelo::MessageKind kind) {
+void ReactionShell::show_message(const std::string& title, const std::string& body, MessageKind kind) {
   Object* requester = IIntuition->NewObject(IRequester->REQUESTER_GetClass(), NULL,
                                 REQ_Type, REQTYPE_INFO,
                                 REQ_TitleText, (ULONG)title.c_str(),
@@ -253,10 +252,10 @@ void ReactionShell::show_message(const std::string& title, const std::string& bo
     return;
   }
   switch (kind) {
-    case trivelo::MessageKind::FolderRefused:
+    case MessageKind::FolderRefused:
       puts("[Trivelo_Extension /Install] Can't open requester. Wrong directory.");
       break;
-    case trivelo::MessageKind::GameRunning:
+    case MessageKind::GameRunning:
       printf("[Trivelo_Extension] / Install] %s\n", body.c_str());
       break;
     default:
@@ -265,3 +264,5 @@ void ReactionShell::show_message(const std::string& title, const std::string& bo
       break;
   }
 }
+
+}  // namespace trivelo::reaction

@@ -25,6 +25,8 @@
 #define REQ_CharSet (REQ_Dummy + 14)
 #endif
 
+namespace trivelo::reaction {
+
 // Gadget identifiers (GA_ID) of the window's gadgets; WMHI_GADGETUP reports the pressed one's.
 enum GadgetId : ULONG {
   kGadgetLogo = 0,
@@ -35,20 +37,20 @@ enum GadgetId : ULONG {
   kGadgetBrowseButton = 6,
 };
 
-class ReactionShell : public trivelo::FrontEnd {
+class ReactionShell : public FrontEnd {
  public:
   ReactionShell(Object* window_object, struct Window* window, Object* root_layout, ULONG code_set);
   ~ReactionShell() override;
   ReactionShell(const ReactionShell&) = delete;
   ReactionShell& operator=(const ReactionShell&) = delete;
 
-  void show_screen(trivelo::Screen screen, const trivelo::Liste& catalogue) override;
+  void show_screen(Screen screen, const Liste& catalogue) override;
   void set_gauge(int value) override;
   void set_busy(bool on) override;
   std::string read_path_field() override;
   void write_path_field(const std::string& text) override;
   std::optional<std::string> ask_for_folder(const std::string& title, const std::string& initial) override;
-  void show_message(const std::string& title, const std::string& body, trivelo::MessageKind kind) override;
+  void show_message(const std::string& title, const std::string& body, MessageKind kind) override;
 
   // The window object is about to be disposed together with the root layout and every group in
   // it: forget the groups and their gadgets, and dispose the browse button's glyph, which no
@@ -57,8 +59,8 @@ class ReactionShell : public trivelo::FrontEnd {
 
  private:
   void remove_screen();
-  void build_choose_folder(const trivelo::Liste& catalogue);
-  void build_done(const trivelo::Liste& catalogue);
+  void build_choose_folder(const Liste& catalogue);
+  void build_done(const Liste& catalogue);
   Object* make_button_row(Object* left_button, Object* gauge, Object* right_button);
   Object* make_gauge(LONG level);
   Object* make_button(GadgetId id, const char* text);
@@ -79,3 +81,5 @@ class ReactionShell : public trivelo::FrontEnd {
   // The browse button's face: a button does not dispose its image, so the shell does.
   Object* glyph_ = nullptr;
 };
+
+}  // namespace trivelo::reaction

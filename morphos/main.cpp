@@ -104,7 +104,7 @@ int main(void) {
   trivelo::Flow flow;
   flow.prepare();
 
-  trivelo::MuiShell shell;
+  trivelo::mui::MuiShell shell;
   struct Screen* screen = LockPubScreen("Workbench");
   if (screen != nullptr) {
     if (shell.build_root() != nullptr) {
@@ -122,16 +122,16 @@ int main(void) {
         while (!quit) {
           const ULONG id = shell.input(&signals);
           switch (id) {
-            case trivelo::kIdLeft:
+            case trivelo::mui::kIdLeft:
               quit = flow.handle_event(Event::LeftButton);
               break;
-            case trivelo::kIdRight:
+            case trivelo::mui::kIdRight:
               quit = flow.handle_event(Event::RightButton);
               break;
-            case trivelo::kIdBrowse:
+            case trivelo::mui::kIdBrowse:
               quit = flow.handle_event(Event::Browse);
               break;
-            case trivelo::kIdClose:
+            case trivelo::mui::kIdClose:
               quit = flow.handle_event(Event::Close);
               break;
             default:

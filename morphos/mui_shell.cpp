@@ -13,7 +13,7 @@
 #include "messages.h"
 #include "platform.h"
 
-namespace trivelo {
+namespace trivelo::mui {
 
 namespace {
 
@@ -257,4 +257,4 @@ void MuiShell::show_message(const std::string& title, const std::string& body, M
   MUI_RequestA(app_, window_, 0, title.c_str(), "*OK", format.c_str(), nullptr);
 }
 
-}  // namespace trivelo
+}  // namespace trivelo::mui

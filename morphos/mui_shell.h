@@ -13,7 +13,7 @@
 #include "frontend.h"
 #include "liste.h"
 
-namespace trivelo {
+namespace trivelo::mui {
 
 // Return identifiers the notifications deliver to the event loop.
 enum : ULONG {
@@ -79,4 +79,4 @@ class MuiShell : public FrontEnd {
 // argument is ever read.
 std::string format_escaped(const std::string& text);
 
-}  // namespace trivelo
+}  // namespace trivelo::mui

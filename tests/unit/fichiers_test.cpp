@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fichiers.h"
+#include "system_files.h"
 #include "outils.h"
 
 namespace trivelo {

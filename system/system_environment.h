@@ -2,10 +2,10 @@
 // its rights.
 //
 // Who implements what, per family (all in system/):
-//   call              Win32                          POSIX host                    Amiga family
-//   languedetecter    win32.cpp: UI language         posix.cpp: TRIVELO_UI_LANGUAGE amiga.cpp: locale.library
-//   zone_travail      win32.cpp: "temp\"             posix.cpp: "temp\"            amiga.cpp: RAM: workspace
-//   runs_elevated     win32.cpp: elevated token      posix.cpp: false              amiga.cpp: false
+//   call              Win32                      POSIX host                        Amiga family
+//   languedetecter    win32.cpp: UI language     posix.cpp: TRIVELO_UI_LANGUAGE    amiga.cpp: locale.library
+//   zone_travail      win32.cpp: "temp\"         posix.cpp: "temp\"                amiga.cpp: RAM: workspace
+//   runs_elevated     win32.cpp: elevated token  posix.cpp: false                  amiga.cpp: false
 // The Amiga family's workspace and requesters are in system_amiga_workspace.h.
 #pragma once
 

@@ -33,7 +33,7 @@
 #include <cstring>
 #include <string>
 
-#include "fichiers_amiga.h"
+#include "system_amiga_workspace.h"
 #include "flow.h"
 #include "platform.h"
 #include "reaction_shell.h"

@@ -22,7 +22,7 @@
 #include <cstdio>
 
 #include "catalogue_messages.h"
-#include "fichiers_amiga.h"
+#include "system_amiga_workspace.h"
 #include "messages.h"
 
 namespace trivelo::reaction {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fichiers.h"
+#include "system_files.h"
 #include "installation.h"
 #include "messages.h"
 #include "null_frontend.h"
@@ -19,7 +20,7 @@
 #if !defined(TRIVELO_PLATFORM_WINDOWS)
 #include <standin/standin.h>
 
-#include "fichiers_amiga.h"
+#include "system_amiga_workspace.h"
 #endif
 
 namespace fs = std::filesystem;

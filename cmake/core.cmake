@@ -1,8 +1,12 @@
 # The toolkit and installer core, built once per platform variant as trivelo_core_<platform>.
-# Pure code is shared; the system calls come from one family file per layer:
-#   *_win32.cpp  Win32 (the Windows build on Windows),
-#   *_posix.cpp  host replacements of those few Win32 calls (the Windows variant on Linux),
-#   *_amiga.cpp  dos/exec/locale/asl/application (MorphOS and AmigaOS 4; the stand-in on a host).
+# Pure code (toolkit/, installer/) is shared and reaches the system only through the headers in
+# system/ (system_files.h, system_game.h, system_environment.h and, for the Amiga family,
+# system_amiga_workspace.h), whose tables say which file implements each call. Per family:
+#   Win32 (the Windows build on Windows)     system/win32.cpp + system/stdio_files.cpp
+#   POSIX host (the Windows rules on Linux)  system/posix.cpp + system/stdio_files.cpp; every file
+#                                            call there turns "\" into "/" itself
+#   Amiga family (MorphOS and AmigaOS 4;     system/amiga_files.cpp + system/amiga.cpp
+#   the stand-in on a host)                  (dos/exec/locale/asl/application)
 
 set(TRIVELO_CORE_COMMON
   toolkit/chaine.cpp
@@ -28,20 +32,21 @@ function(trivelo_add_core platform)
   set(target trivelo_core_${platform})
   set(sources ${TRIVELO_CORE_COMMON})
   if(platform STREQUAL "windows")
-    list(APPEND sources toolkit/fichier_texte_stdio.cpp installer/fichier_brut_stdio.cpp)
+    list(APPEND sources system/stdio_files.cpp)
     if(WIN32)
-      list(APPEND sources toolkit/systeme_win32.cpp installer/systeme_win32.cpp)
+      list(APPEND sources system/win32.cpp)
     else()
-      list(APPEND sources toolkit/systeme_posix.cpp installer/systeme_posix.cpp)
+      list(APPEND sources system/posix.cpp)
     endif()
   else()
-    list(APPEND sources toolkit/fichier_texte_dos.cpp toolkit/systeme_amiga.cpp installer/systeme_amiga.cpp)
+    list(APPEND sources system/amiga_files.cpp system/amiga.cpp)
   endif()
   list(TRANSFORM sources PREPEND ${PROJECT_SOURCE_DIR}/)
   add_library(${target} STATIC ${sources})
   string(TOUPPER ${platform} upper)
   target_compile_definitions(${target} PUBLIC TRIVELO_PLATFORM_${upper})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/toolkit ${PROJECT_SOURCE_DIR}/installer)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/toolkit ${PROJECT_SOURCE_DIR}/installer
+                                                   ${PROJECT_SOURCE_DIR}/system)
   target_link_libraries(${target} PRIVATE trivelo_warnings)
   if(platform STREQUAL "windows")
     if(WIN32)

@@ -10,7 +10,7 @@
 
 #if !defined(TRIVELO_PLATFORM_WINDOWS)
 #include <standin/standin.h>
-#include "fichiers_amiga.h"
+#include "system_amiga_workspace.h"
 #endif
 
 namespace trivelo::fuzz {

@@ -1,7 +1,7 @@
 #include "commit.h"
 
 #include "staging.h"
-#include "systeme.h"
+#include "system_files.h"
 
 namespace trivelo {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "systeme.h"
+#include "system_files.h"
 
 namespace trivelo {
 

@@ -7,7 +7,7 @@
 #include "messages.h"
 #include "notices.h"
 #include "platform.h"
-#include "systeme.h"
+#include "system_environment.h"
 
 namespace trivelo {
 
@@ -32,8 +32,8 @@ void Flow::prepare() {
     language_ = languedetecter(code_set_);
   }
   language_ = langue_repli(language_);
-  catalogue_ = messagescharger(systeme::nom(relative_name("texte", "trivelo_extension.msg")).c_str(), language_);
-  title_list_ = listecharger(systeme::nom(relative_name("texte", "trivelo_avatars.msg")).c_str());
+  catalogue_ = messagescharger(relative_name("texte", "trivelo_extension.msg").c_str(), language_);
+  title_list_ = listecharger(relative_name("texte", "trivelo_avatars.msg").c_str());
 
   window_title_ = message(catalogue_, kMessageWindowTitle);
   const cellule* matched = first_line_for(title_list_, language_);

@@ -5,7 +5,7 @@
 #include "fichiers.h"
 #include "messages.h"
 #include "platform.h"
-#include "systeme.h"
+#include "system_game.h"
 
 namespace trivelo {
 
@@ -21,21 +21,21 @@ std::string game_file_path(std::string folder) {
 }
 
 bool folder_holds_game(std::string& folder) {
+  // The path buffers of the Amiga family hold 2047 bytes; a longer path is not cut but refused.
+  if (kAmigaFamily && folder.size() > kLongestPath) return false;
+  if (!systeme::folder_examinable(folder)) return false;
   if constexpr (kAmigaFamily) {
-    // The path buffers hold 2047 bytes; a longer path is not cut but refused.
-    if (folder.size() > kLongestPath) return false;
-    if (!systeme::verrou_possible(folder)) return false;
     // A shared lock on the empty name is granted for the current folder: the trim is what refuses
-    // an empty path field.
+    // an empty path field. The trimmed path is the one the installation goes on with.
     chainenettoyerfin(folder);
     if (folder.empty()) return false;
-    return systeme::verrou_possible(game_file_path(folder));
   } else {
-    if (!systeme::listage_possible(folder)) return false;
+    // Windows lists the root of the current drive for an empty name: a blank field is refused
+    // here, but the path goes on as it was typed.
     std::string trimmed = folder;
     if (chainenettoyerfin(trimmed).empty()) return false;
-    return systeme::taille_fichier(game_file_path(folder)) >= 0;
   }
+  return systeme::game_file_present(game_file_path(folder));
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ bool check_game_folder(std::string& folder, const Liste& catalogue, FrontEnd& fr
 RunningTest test_game_running(const std::string& folder, const Liste& catalogue, FrontEnd& front_end) {
   const std::string game_file = game_file_path(folder);
   if constexpr (kPlatform == Platform::MorphOS) {
-    if (!systeme::verrou_possible(game_file)) return RunningTest::Stop;
+    if (!systeme::game_file_present(game_file)) return RunningTest::Stop;
   }
   if (!systeme::jeu_en_cours(game_file)) return RunningTest::NotRunning;
   front_end.show_message(message(catalogue, kMessageBoxTitle), message(catalogue, kMessageGameRunningHere),

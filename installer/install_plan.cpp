@@ -4,12 +4,12 @@
 #include <map>
 
 #include "chaine.h"
-#include "fichier_texte.h"
 #include "fichiers.h"
 #include "foldercheck.h"
 #include "journal.h"
 #include "scrambler.h"
-#include "systeme.h"
+#include "system_environment.h"
+#include "system_files.h"
 
 namespace trivelo {
 
@@ -43,7 +43,7 @@ std::string same_file_key(const std::string& name) {
 // Loads a work file as the core loads line files; false when it could not be read to its end.
 bool load_work_file(const std::string& file, Liste& list) {
   bool read = false;
-  list = listecharger(systeme::nom(file).c_str(), &read);
+  list = listecharger(file.c_str(), &read);
   return read;
 }
 
@@ -96,7 +96,7 @@ bool lines_fit_buffer(const std::string& file) {
   } else {
     // A piece that fills the buffer without reaching a line end means the line goes on in the next
     // piece, which would load as a line of its own.
-    LecteurLignes lecteur(systeme::nom(file).c_str(), kLineBufferSize);
+    LecteurLignes lecteur(file.c_str(), kLineBufferSize);
     std::string piece;
     bool cut = false;
     while (lecteur.suivante(piece)) {
@@ -122,7 +122,7 @@ AddonPlan plan_addon(const std::string& addon_folder, const std::string& work_fi
   if (plan.roster_state != AddonRoster::Read) listeliberer(plan.roster);
   plan.characters = listecompter(plan.roster);
 
-  Liste lines = listecharger(systeme::nom(addon_folder + relative_name("texte", "trivlo_extension_fichiers.txt")).c_str());
+  Liste lines = listecharger((addon_folder + relative_name("texte", "trivlo_extension_fichiers.txt")).c_str());
   unsigned number = 0;
   for (const cellule* p = lines.premier(); p != nullptr; p = p->suivant) {
     AvatarPattern pattern;
@@ -184,7 +184,7 @@ InstallPlan plan_installation(const std::string& game_folder, const std::string&
   if (list_exists) {
     if (!lines_fit_buffer(list)) return refuse(Refusal::GameLineTooLong, list);
     bool read = false;
-    plan.titles = listecharger(systeme::nom(list).c_str(), &read);
+    plan.titles = listecharger(list.c_str(), &read);
     if (!read) return refuse(Refusal::FileNotRead, list);
   }
   plan.files.push_back(PlannedFile{PlannedKind::List, list_exists ? FileAction::Append : FileAction::Create,

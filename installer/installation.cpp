@@ -11,7 +11,8 @@
 #include "recovery.h"
 #include "rollback.h"
 #include "staging.h"
-#include "systeme.h"
+#include "system_environment.h"
+#include "system_files.h"
 
 namespace trivelo {
 

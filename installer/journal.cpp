@@ -4,7 +4,7 @@
 
 #include "install_plan.h"
 #include "platform.h"
-#include "systeme.h"
+#include "system_files.h"
 
 namespace trivelo {
 

@@ -3,7 +3,7 @@
 #include "commit.h"
 #include "journal.h"
 #include "rollback.h"
-#include "systeme.h"
+#include "system_files.h"
 
 namespace trivelo {
 

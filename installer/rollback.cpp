@@ -1,6 +1,6 @@
 #include "rollback.h"
 
-#include "systeme.h"
+#include "system_files.h"
 
 namespace trivelo {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "systeme.h"
+#include "system_files.h"
 
 namespace trivelo {
 

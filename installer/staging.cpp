@@ -4,7 +4,7 @@
 
 #include "fichiers.h"
 #include "scrambler.h"
-#include "systeme.h"
+#include "system_files.h"
 
 namespace trivelo {
 
@@ -20,7 +20,7 @@ bool stage_file(const InstallPlan& plan, const PlannedFile& file, const std::str
   const std::string target = plan.game_prefix + file.target;
   switch (file.kind) {
     case PlannedKind::List:
-      if (!listesauver3(systeme::nom(staged).c_str(), plan.titles)) {
+      if (!listesauver3(staged.c_str(), plan.titles)) {
         fault.set(target, false);
         return false;
       }
@@ -28,7 +28,7 @@ bool stage_file(const InstallPlan& plan, const PlannedFile& file, const std::str
     case PlannedKind::Roster: {
       // The merged roster goes through the work file, plain, and is scrambled into the staged name.
       const std::string work = game_work_file();
-      if (!listesauver3(systeme::nom(work).c_str(), plan.roster)) {
+      if (!listesauver3(work.c_str(), plan.roster)) {
         fault.set(work, false);
         systeme::supprimer(work);
         return false;
@@ -39,7 +39,7 @@ bool stage_file(const InstallPlan& plan, const PlannedFile& file, const std::str
       return result == ScrambleResult::Done;
     }
     case PlannedKind::Image:
-      if (!fichiercopier2(systeme::nom(file.source).c_str(), systeme::nom(staged).c_str(), true)) {
+      if (!fichiercopier2(file.source.c_str(), staged.c_str(), true)) {
         fault.set(target, false);
         // A source the add-on lost since the plan was made is a read failure of that file.
         if (fault.error == systeme::FileError::NotFound && !systeme::existe(file.source)) fault.set(file.source, true);

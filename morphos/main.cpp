@@ -21,7 +21,7 @@
 #include <string>
 
 #include "catalogue_messages.h"
-#include "fichiers_amiga.h"
+#include "system_amiga_workspace.h"
 #include "flow.h"
 #include "mui_shell.h"
 #include "platform.h"

@@ -9,7 +9,7 @@
 #include <proto/muimaster.h>
 
 #include "catalogue_messages.h"
-#include "fichiers_amiga.h"
+#include "system_amiga_workspace.h"
 #include "messages.h"
 #include "platform.h"
 

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "chaine.h"
-#include "fichier_texte.h"
+#include "system_files.h"
 #include "platform.h"
 
 namespace trivelo {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "chaine.h"
-#include "fichier_texte.h"
+#include "system_files.h"
 
 namespace trivelo {
 

@@ -39,10 +39,6 @@ LangueAmiga langue_amiga(Platform plateforme, const char* nom_langue, uint32_t j
 // The numbers the catalogue is read for: 0-5, 8, 10 and 11; every other number becomes English.
 int32_t langue_repli(int32_t langue);
 
-// Detects the language from the system's locale (before the fallback); sets the text code set
-// (always 0 on Windows).
-int32_t languedetecter(uint32_t& jeu);
-
 // Loads the catalogue lines of one language; the empty catalogue when the file cannot be read.
 Liste messagescharger(const char* nom, int32_t langue);
 

@@ -14,7 +14,7 @@
 #if !defined(TRIVELO_PLATFORM_WINDOWS)
 #include <standin/standin.h>
 
-#include "fichiers_amiga.h"
+#include "system_amiga_workspace.h"
 #endif
 
 namespace trivelo::test {

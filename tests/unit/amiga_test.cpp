@@ -15,8 +15,10 @@
 #include <string>
 
 #include "fichiers.h"
-#include "fichiers_amiga.h"
+#include "system_files.h"
+#include "system_amiga_workspace.h"
 #include "messages.h"
+#include "system_environment.h"
 #include "outils.h"
 
 namespace trivelo {

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "fichiers.h"
+#include "liste.h"
 #include "outils.h"
+#include "system_files.h"
 
 namespace trivelo {
 namespace {
@@ -114,6 +116,74 @@ TEST_F(Copie, DisquePleinSurUnHote) {
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 #endif
+
+// The Windows rules write relative names with "\" ("data\perso.dta"); every file call takes them
+// as they are, on Windows and on a POSIX host alike, and reaches the file under "data/".
+class BackslashNames : public test::DossierTemporaire {};
+
+TEST_F(BackslashNames, EveryFileCallReachesTheSameFile) {
+  if (!kWindows) GTEST_SKIP() << "a backslash is part of an Amiga-family name";
+  ASSERT_TRUE(systeme::dossier_creer("data"));
+  ASSERT_TRUE(systeme::dossier_creer("data\\sub"));
+  EXPECT_TRUE(fs::is_directory("data/sub"));
+  EXPECT_TRUE(systeme::est_dossier("data\\sub"));
+
+  // Line files and lists.
+  {
+    EcrivainLignes writer("data\\lines.txt");
+    ASSERT_TRUE(writer.ouvert());
+    writer.ligne("one");
+    writer.ligne("two");
+    EXPECT_TRUE(writer.fermer());
+  }
+  EXPECT_EQ(test::lire("data/lines.txt"), "one\r\ntwo\r\n");
+  {
+    LecteurLignes reader("data\\lines.txt", 1024);
+    ASSERT_TRUE(reader.ouvert());
+    std::string line;
+    ASSERT_TRUE(reader.suivante(line));
+    EXPECT_EQ(line, "one");
+  }
+  bool read = false;
+  const Liste lines = listecharger("data\\lines.txt", &read);
+  EXPECT_TRUE(read);
+  EXPECT_EQ(listecompter(lines), 2u);
+  EXPECT_TRUE(listesauver3("data\\saved.txt", lines));
+  EXPECT_EQ(test::lire("data/saved.txt"), "one\r\ntwo\r\n");
+
+  // Raw files: written, appended to, read back.
+  {
+    systeme::FichierBrut raw;
+    ASSERT_TRUE(raw.ouvrir_ecriture("data\\raw.bin"));
+    EXPECT_TRUE(raw.ecrire("abc", 3));
+    EXPECT_TRUE(raw.fermer());
+    ASSERT_TRUE(raw.open_append("data\\raw.bin"));
+    EXPECT_TRUE(raw.ecrire("de", 2));
+    EXPECT_TRUE(raw.fermer());
+    ASSERT_TRUE(raw.ouvrir_lecture("data\\raw.bin"));
+    char block[16];
+    EXPECT_EQ(raw.lire(block, sizeof block), 5);
+  }
+  EXPECT_EQ(test::lire("data/raw.bin"), "abcde");
+  EXPECT_TRUE(systeme::existe("data\\raw.bin"));
+  EXPECT_TRUE(systeme::flush_file("data\\raw.bin"));
+  EXPECT_TRUE(systeme::flush_folder("data\\sub"));
+
+  // Copy, rename, move into place, replace, remove.
+  EXPECT_TRUE(fichiercopier2("data\\raw.bin", "data\\copy.bin", true));
+  EXPECT_EQ(test::lire("data/copy.bin"), "abcde");
+  EXPECT_TRUE(systeme::rename_file("data\\copy.bin", "data\\sub\\renamed.bin"));
+  EXPECT_TRUE(fs::exists("data/sub/renamed.bin"));
+  EXPECT_FALSE(fs::exists("data/copy.bin"));
+  test::ecrire("data/staged.bin", "new");
+  EXPECT_TRUE(systeme::move_into_place("data\\staged.bin", "data\\sub\\renamed.bin"));
+  EXPECT_EQ(test::lire("data/sub/renamed.bin"), "new");
+  test::ecrire("data/newer.bin", "newer");
+  EXPECT_TRUE(systeme::remplacer("data\\newer.bin", "data\\raw.bin"));
+  EXPECT_EQ(test::lire("data/raw.bin"), "newer");
+  EXPECT_TRUE(systeme::supprimer("data\\raw.bin"));
+  EXPECT_FALSE(fs::exists("data/raw.bin"));
+}
 
 }  // namespace
 }  // namespace trivelo

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "messages.h"
+#include "system_environment.h"
 
 int main() {
   uint32_t jeu = 99;

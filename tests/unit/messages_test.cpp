@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "messages.h"
+#include "system_environment.h"
 #include "outils.h"
 
 namespace trivelo {

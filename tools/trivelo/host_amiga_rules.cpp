@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "fichiers_amiga.h"
+#include "system_amiga_workspace.h"
 #include "host.h"
 
 namespace trivelo::cli::host {

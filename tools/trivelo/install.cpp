@@ -17,7 +17,7 @@
 #include "null_frontend.h"
 #include "platform.h"
 #include "scrambler.h"
-#include "systeme.h"
+#include "system_files.h"
 
 namespace trivelo::cli {
 
@@ -33,7 +33,7 @@ std::string one_line(std::string text) {
 bool count_lines(const std::string& file, unsigned& count) {
   if (!lines_fit_buffer(file)) return false;
   bool read = false;
-  Liste list = listecharger(systeme::nom(file).c_str(), &read);
+  Liste list = listecharger(file.c_str(), &read);
   count = listecompter(list);
   return read;
 }
@@ -51,7 +51,21 @@ bool same_bytes(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::string shown_path(const std::string& path) { return systeme::nom(path); }
+// The file systems take the names as the rules write them; the POSIX host turns "\\" into "/" for
+// the Windows rules (its file layer does so for every call), so the maker sees the name it opens.
+std::string shown_path(const std::string& path) {
+#if defined(_WIN32)
+  return path;
+#else
+  std::string shown = path;
+  if (!kAmigaFamily) {
+    for (char& c : shown) {
+      if (c == '\\') c = '/';
+    }
+  }
+  return shown;
+#endif
+}
 
 void ConsoleFrontEnd::show_screen(Screen screen, const Liste& catalogue) {
   if (screen != Screen::Done || quiet_) return;
@@ -155,7 +169,7 @@ std::string verified(const PlannedFile& f, const InstallPlan& plan, const std::s
   std::string done;
   switch (f.kind) {
     case PlannedKind::List: {
-      Liste list = listecharger(systeme::nom(path).c_str());
+      Liste list = listecharger(path.c_str());
       const uint32_t n = listecompter(list);
       good = n > 0 && listelire(list, n) == title;
       done = f.action == FileAction::Append ? "appended" : "created";

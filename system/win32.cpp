@@ -1,13 +1,19 @@
-// The installer's Win32 calls: the replacement of the game's roster, the folder check (a "*.*"
-// listing and a file size) and the running-game test (the game's top-level window). Raw files go
-// through stdio (fichier_brut_stdio.cpp).
+// The Win32 calls: files (the replacement of the game's roster among them), the file copy, the
+// folder check (a "*.*" listing and a file size), the running-game test (the game's top-level
+// window), the user-interface language, the work folder and the program's rights. Raw files and line
+// files go through stdio (stdio_files.cpp), opened here by their names as they are.
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "fichiers.h"
 #include "foldercheck.h"
-#include "systeme.h"
+#include "messages.h"
+#include "stdio_open.h"
+#include "system_environment.h"
+#include "system_files.h"
+#include "system_game.h"
 
 namespace trivelo::systeme {
 
@@ -15,7 +21,7 @@ namespace {
 DWORD attributs(const std::string& chemin) { return GetFileAttributesA(chemin.c_str()); }
 }  // namespace
 
-std::string nom(const std::string& chemin) { return chemin; }
+std::FILE* open_file(const std::string& name, const char* mode) { return std::fopen(name.c_str(), mode); }
 
 bool existe(const std::string& chemin) { return attributs(chemin) != INVALID_FILE_ATTRIBUTES; }
 
@@ -123,7 +129,7 @@ bool runs_elevated() {
 
 std::string zone_travail() { return "temp\\"; }
 
-bool listage_possible(const std::string& dossier) {
+bool folder_examinable(const std::string& dossier) {
   std::string motif = dossier;
   cheminterminer(motif);
   motif += "*.*";
@@ -134,14 +140,12 @@ bool listage_possible(const std::string& dossier) {
   return true;
 }
 
-int64_t taille_fichier(const std::string& chemin) {
+bool game_file_present(const std::string& chemin) {
+  // The file's size can be taken: a name without a file, or a folder, has none.
   WIN32_FILE_ATTRIBUTE_DATA donnees;
-  if (!GetFileAttributesExA(chemin.c_str(), GetFileExInfoStandard, &donnees)) return -1;
-  if (donnees.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return -1;
-  return (static_cast<int64_t>(donnees.nFileSizeHigh) << 32) | donnees.nFileSizeLow;
+  if (!GetFileAttributesExA(chemin.c_str(), GetFileExInfoStandard, &donnees)) return false;
+  return (donnees.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
-
-bool verrou_possible(const std::string& chemin) { return existe(chemin); }
 
 bool jeu_en_cours(const std::string&) {
   // Every top-level window with the game's title, as FindWindowA matches it, except this
@@ -158,3 +162,20 @@ bool jeu_en_cours(const std::string&) {
 }
 
 }  // namespace trivelo::systeme
+
+namespace trivelo {
+
+int32_t languedetecter(uint32_t& jeu) {
+  // Windows texts need no code set: the catalogue's bytes go to the ANSI calls unchanged.
+  jeu = 0;
+  return langue_windows(static_cast<uint16_t>(GetUserDefaultUILanguage()));
+}
+
+bool fichiercopier2(const char* source, const char* destination, bool /*garder_date*/) {
+  // CopyFileA replaces an existing destination, keeps the modification time and removes what it
+  // wrote when the copy fails half-way.
+  if (source == nullptr || destination == nullptr) return false;
+  return CopyFileA(source, destination, FALSE) != FALSE;
+}
+
+}  // namespace trivelo

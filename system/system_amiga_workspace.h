@@ -1,4 +1,11 @@
-// The Amiga-family side of the file toolkit: the workspace in RAM: and the asl requesters.
+// The Amiga family's workspace in RAM: and its asl requesters; only MorphOS and AmigaOS 4 build
+// these (Windows keeps its work files in "temp\" and has its own folder dialog in the shell).
+//
+// Who implements what, per family (all in system/):
+//   call                                     Win32   POSIX host   Amiga family
+//   temporairecreer, temporairesupprimer,    -       -            amiga.cpp
+//   temporairechemin
+//   fichierdemander, dossierdemander         -       -            amiga.cpp
 #pragma once
 
 #include <dos/dos.h>

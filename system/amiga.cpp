@@ -1,12 +1,14 @@
-// The toolkit's system calls on MorphOS and AmigaOS 4: the language of the default locale, the file
-// copy, the workspace in RAM: and the asl requesters. One source for both systems: on AmigaOS 4 the
-// bare calls are the SDK's inline macros onto the interfaces (IDOS->Lock, ...); on MorphOS they go
-// through the library bases.
+// The other system calls on MorphOS and AmigaOS 4: the language of the default locale, the
+// workspace in RAM: and the asl requesters, the folder check (shared locks), the running-game test
+// (application.library on AmigaOS 4, the process list on MorphOS), the work folder and the
+// program's rights. One source for both systems: on AmigaOS 4 the bare calls are the SDK's inline
+// macros onto the interfaces; on MorphOS they go through the library bases.
 #if defined(__amigaos4__)
 #define __USE_INLINE__
 #endif
 
-#include <cstdio>
+#include <cctype>
+#include <cstring>
 #include <string>
 
 #include <dos/dos.h>
@@ -18,10 +20,15 @@
 #include <proto/dos.h>
 #include <proto/exec.h>
 #include <proto/locale.h>
+#if defined(__amigaos4__)
+#include <proto/application.h>
+#endif
 
-#include "fichiers.h"
-#include "fichiers_amiga.h"
+#include "foldercheck.h"
 #include "messages.h"
+#include "system_amiga_workspace.h"
+#include "system_environment.h"
+#include "system_game.h"
 
 // locale.library is opened here, for the language choice only: its base (and interface) are ours.
 #if defined(__amigaos4__)
@@ -77,118 +84,6 @@ int32_t languedetecter(uint32_t& jeu) {
 #endif
   return langue;
 }
-
-// ---- File copy ---------------------------------------------------------------------------------------
-
-namespace {
-
-// Copies the whole content through the buffer, piece by piece. False when a read or a write fails
-// (a full disk, a read error), so that a partial copy is never taken for a complete one.
-bool contenucopier(BPTR entree, BPTR sortie, APTR tampon, LONG taille) {
-  LONG lu;
-  while ((lu = Read(entree, tampon, taille)) > 0) {
-    if (Write(sortie, tampon, lu) != lu) return false;
-  }
-  return lu == 0;
-}
-
-// Opens both files and copies; false when either cannot be opened or the copy fails. A destination
-// that was opened but not completely written is deleted again.
-bool fichierstransferer(const char* source, const char* destination, APTR tampon, LONG taille) {
-  BPTR entree = Open(source, MODE_OLDFILE);
-  if (entree == 0) return false;
-  BPTR sortie = Open(destination, MODE_NEWFILE);
-  if (sortie == 0) {
-    Close(entree);
-    return false;
-  }
-  bool complet = contenucopier(entree, sortie, tampon, taille);
-  if (!Close(sortie)) complet = false;  // the last buffered write can fail on closing
-  Close(entree);
-  if (!complet) {
-    // What went wrong is the caller's to ask (IoErr), not that of removing the piece written.
-    const LONG erreur = IoErr();
-    DeleteFile(destination);
-    SetIoErr(erreur);
-  }
-  return complet;
-}
-
-}  // namespace
-
-#if defined(__amigaos4__)
-
-bool fichiercopier2(const char* source, const char* destination, bool garder_date) {
-  if (source == nullptr || destination == nullptr) return false;
-  struct ExamineData* donnees = ExamineObjectTags(EX_StringNameInput, (ULONG)source, TAG_END);
-  if (donnees == nullptr) {
-    const LONG erreur = IoErr();
-    std::fflush(stdout);  // keeps the order of this program's own lines and the system's text
-    PrintFault(erreur, nullptr);
-    std::printf("[fichiercopier2] le fichier %s n'a pas \xe9t\xe9 trouv\xe9.\n", source);
-    return false;
-  }
-
-  const ULONG kTailleTampon = 1048577;
-  const LONG kTailleLecture = 1048576;
-  APTR tampon = AllocVecTags(kTailleTampon, AVT_Type, MEMF_SHARED, TAG_DONE);
-  if (tampon == nullptr) {
-    FreeDosObject(DOS_EXAMINEDATA, donnees);
-    return false;
-  }
-
-  const bool complet = fichierstransferer(source, destination, tampon, kTailleLecture);
-  if (complet) {
-    // The attributes go only onto a complete copy.
-    SetComment(destination, donnees->Comment != nullptr ? donnees->Comment : "");
-    if (garder_date) SetDate(destination, &donnees->Date);
-    SetProtection(destination, static_cast<LONG>(donnees->Protection));
-  }
-
-  FreeVec(tampon);
-  FreeDosObject(DOS_EXAMINEDATA, donnees);
-  return complet;
-}
-
-#else
-
-bool fichiercopier2(const char* source, const char* destination, bool garder_date) {
-  if (source == nullptr || destination == nullptr) return false;
-  struct FileInfoBlock* fib = static_cast<struct FileInfoBlock*>(AllocDosObject(DOS_FIB, nullptr));
-  if (fib == nullptr) return false;
-  BPTR verrou = Lock(source, SHARED_LOCK);
-  if (verrou == 0) {
-    FreeDosObject(DOS_FIB, fib);
-    return false;
-  }
-  const LONG examine = Examine(verrou, fib);
-  UnLock(verrou);
-  if (!examine) {
-    FreeDosObject(DOS_FIB, fib);
-    return false;
-  }
-
-  const ULONG kTailleTampon = 10240000;
-  APTR tampon = AllocVec(kTailleTampon, MEMF_ANY);
-  if (tampon == nullptr) {
-    FreeDosObject(DOS_FIB, fib);
-    return false;
-  }
-
-  const bool complet = fichierstransferer(source, destination, tampon, static_cast<LONG>(kTailleTampon));
-  if (complet) {
-    // The attributes go only onto a complete copy.
-    SetComment(destination, fib->fib_Comment);
-    if (garder_date) SetFileDate(destination, &fib->fib_Date);
-    SetProtection(destination, fib->fib_Protection);
-  }
-
-  FreeVec(tampon);
-  FreeDosObject(DOS_FIB, fib);
-  return complet;
-}
-
-#endif
 
 // ---- Workspace ---------------------------------------------------------------------------------------
 
@@ -270,3 +165,94 @@ bool dossierdemander(const char* titre, const char* dossier, std::string& result
 }
 
 }  // namespace trivelo
+
+namespace trivelo::systeme {
+
+namespace {
+
+// A shared lock on the name can be obtained: the name exists and nobody holds it exclusively.
+bool shared_lock_granted(const std::string& chemin) {
+  BPTR verrou = Lock(chemin.c_str(), SHARED_LOCK);
+  if (!verrou) return false;
+  UnLock(verrou);
+  return true;
+}
+
+}  // namespace
+
+bool runs_elevated() { return false; }
+
+std::string zone_travail() { return temporairechemin(kNomProgramme); }
+
+bool folder_examinable(const std::string& dossier) { return shared_lock_granted(dossier); }
+
+bool game_file_present(const std::string& chemin) { return shared_lock_granted(chemin); }
+
+#if defined(__amigaos4__)
+
+// The running game registers itself with application.library under its identifier.
+bool jeu_en_cours(const std::string&) {
+  if (IApplication != nullptr) return FindApplication(FINDAPP_AppIdentifier, (ULONG)kGameAppIdentifier, TAG_DONE) != 0;
+  // Not opened by the shell: open it for this one question.
+  bool trouve = false;
+  struct Library* base = OpenLibrary("application.library", 50);
+  if (base == nullptr) return false;
+  ApplicationBase = base;
+  IApplication = reinterpret_cast<struct ApplicationIFace*>(GetInterface(base, "application", 2, nullptr));
+  if (IApplication != nullptr) {
+    trouve = FindApplication(FINDAPP_AppIdentifier, (ULONG)kGameAppIdentifier, TAG_DONE) != 0;
+    DropInterface(reinterpret_cast<struct Interface*>(IApplication));
+  }
+  IApplication = nullptr;
+  ApplicationBase = nullptr;
+  CloseLibrary(base);
+  return trouve;
+}
+
+#else
+
+namespace {
+
+// File part of a command name ("Work:Games/Trivelo" gives "Trivelo"); AmigaDOS names ignore case.
+bool commande_du_jeu(const char* texte, size_t longueur) {
+  size_t debut = 0;
+  for (size_t i = 0; i < longueur; ++i) {
+    if (texte[i] == ':' || texte[i] == '/') debut = i + 1;
+  }
+  const char* jeu = game_file_name();
+  if (longueur - debut != std::strlen(jeu)) return false;
+  for (size_t i = debut; i < longueur; ++i) {
+    if (std::tolower(static_cast<unsigned char>(texte[i])) != std::tolower(static_cast<unsigned char>(jeu[i - debut]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// MorphOS has no application registry to ask. The game runs as a process of its own: started from
+// Workbench, the process carries the name of its program file, "Trivelo"; started from a shell, it
+// runs in a shell process whose command name ends in "Trivelo". Both are looked up while task
+// switching is forbidden, so no process can go away while its name is read. A resident module of
+// that name would say nothing: resident modules are system modules, not running programs.
+bool jeu_en_cours(const std::string&) {
+  bool trouve = false;
+  Forbid();
+  if (FindTask(game_file_name()) != nullptr) trouve = true;
+  const ULONG dernier = MaxCli();
+  for (ULONG n = 1; !trouve && n <= dernier; ++n) {
+    struct Process* processus = FindCliProc(n);
+    if (processus == nullptr || !processus->pr_CLI) continue;
+    auto* cli = static_cast<struct CommandLineInterface*>(BADDR(processus->pr_CLI));
+    if (cli == nullptr || !cli->cli_CommandName) continue;
+    const auto* bstr = static_cast<const unsigned char*>(BADDR(cli->cli_CommandName));
+    if (bstr != nullptr && commande_du_jeu(reinterpret_cast<const char*>(bstr + 1), bstr[0])) trouve = true;
+  }
+  Permit();
+  return trouve;
+}
+
+#endif
+
+}  // namespace trivelo::systeme

@@ -216,7 +216,7 @@ TEST_P(BadInput, ClearResultAndNoDamage) {
     ASSERT_EQ(fe.messages().size(), 1u) << fe.dump();
     // A refusal shows the folder-refused message (the folder check refuses before any installation
     // starts); a failure shows the installation's own message.
-    if (expected == Expect::Refused) EXPECT_EQ(fe.messages()[0].body, message_text(kMessageFolderRefused)) << name_of(expected);
+    if (expected == Expect::Refused) { EXPECT_EQ(fe.messages()[0].body, message_text(kMessageFolderRefused)) << name_of(expected); }
     if (expected == Expect::Failed) {
       EXPECT_EQ(report.outcome, InstallOutcome::Failed) << name_of(expected);
       EXPECT_EQ(fe.messages()[0].message_kind, MessageKind::InstallFailed);
@@ -227,7 +227,7 @@ TEST_P(BadInput, ClearResultAndNoDamage) {
     const std::string name = entry.path().filename().string();
     EXPECT_TRUE(name == "game" || name == "addon") << "left beside the game: " << name;
   }
-  if (fs::exists(box.work_dir())) EXPECT_TRUE(fs::is_empty(box.work_dir())) << box.work_dir();
+  if (fs::exists(box.work_dir())) { EXPECT_TRUE(fs::is_empty(box.work_dir())) << box.work_dir(); }
   run.flow.finish();
 }
 
@@ -262,7 +262,7 @@ TEST(BadGameFolder, FullFileSystem) {
   EXPECT_EQ(snapshot(box.game), run.before);
   ASSERT_EQ(fe.messages().size(), 1u) << fe.dump();
   EXPECT_EQ(fe.messages()[0].message_kind, MessageKind::InstallFailed);
-  if (fs::exists(box.work_dir())) EXPECT_TRUE(fs::is_empty(box.work_dir()));
+  if (fs::exists(box.work_dir())) { EXPECT_TRUE(fs::is_empty(box.work_dir())); }
   run.flow.finish();
 }
 #endif

@@ -48,8 +48,9 @@ Recording& recording() {
   return r;
 }
 
-// The name relative to the recorded folder, with "/"; nothing when it lies outside.
-std::optional<std::string> inside(const fs::path& name) {
+// The name relative to the recorded folder, with "/"; nothing when it lies outside. This and add()
+// serve the recording layers below; the Windows rules off a Linux host have none.
+[[maybe_unused]] std::optional<std::string> inside(const fs::path& name) {
   const Recording& r = recording();
   if (!r.on) return std::nullopt;
   std::error_code ec;
@@ -60,7 +61,7 @@ std::optional<std::string> inside(const fs::path& name) {
   return rel.generic_string();
 }
 
-void add(FileOp op) { recording().ops.push_back(std::move(op)); }
+[[maybe_unused]] void add(FileOp op) { recording().ops.push_back(std::move(op)); }
 
 }  // namespace
 

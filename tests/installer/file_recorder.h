@@ -25,13 +25,13 @@ struct FileOp {
   };
   Kind kind = Unmodelled;
   std::string path;  // relative to the recorded folder, with "/"
-  std::string to;    // Rename
+  std::string to{};  // Rename
   uintptr_t handle = 0;  // Open, Write, Close
   bool truncate = false;  // Open: the file is emptied
   bool append = false;    // Open: every write goes to the end
   long long offset = -1;  // Write: where the bytes went; -1: where the previous write ended
   bool durable = false;   // Close: closing makes the data durable (the Amiga family)
-  std::string bytes;      // Write
+  std::string bytes{};    // Write
 
   std::string describe() const;
 };

@@ -70,7 +70,7 @@ class Install : public ::testing::Test, protected InstallRun {
     ASSERT_EQ(fe.messages().size(), 1u) << fe.dump();
     EXPECT_EQ(fe.messages()[0].title, message_text(kMessageBoxTitle));
     EXPECT_EQ(fe.messages()[0].message_kind, kind);
-    if (kind == MessageKind::FolderRefused) EXPECT_EQ(fe.messages()[0].body, message_text(kMessageFolderRefused));
+    if (kind == MessageKind::FolderRefused) { EXPECT_EQ(fe.messages()[0].body, message_text(kMessageFolderRefused)); }
     EXPECT_EQ(fe.gauge(), 10);
     expect_work_area_clean();
   }
@@ -304,7 +304,7 @@ TEST_F(Install, WindowsCreatesAMissingTempFolder) {
   install(GameSpec(), addon);
   EXPECT_EQ(flow.screen(), Screen::Done) << fe.dump();
   EXPECT_EQ(box.game_roster().size(), 19u);
-  if constexpr (!kAmigaFamily) EXPECT_TRUE(fs::is_directory(box.addon / "temp"));
+  if constexpr (!kAmigaFamily) { EXPECT_TRUE(fs::is_directory(box.addon / "temp")); }
 }
 
 // The sample add-on of the project installed into its sample game, when they are there.

@@ -30,7 +30,7 @@ TEST(ScramblingKey, HoldsExactlyTheKeyBytes) {
   EXPECT_EQ(key.substr(100), "pb09q7w8t6e51mo7p0");
   for (size_t i = 0; i < key.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(key[i]);
-    if (i != 16) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "byte " << i + 1;
+    if (i != 16) { EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "byte " << i + 1; }
   }
 }
 

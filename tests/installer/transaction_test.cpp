@@ -54,7 +54,7 @@ TEST(JournalText, ReadsBackEveryStateAndTheCutLastLine) {
     ASSERT_EQ(journal.has_value(), c.state.has_value());
     if (!journal) continue;
     EXPECT_EQ(journal->state, *c.state);
-    if (journal->state != JournalState::Writing) EXPECT_EQ(journal->entries, entries);
+    if (journal->state != JournalState::Writing) { EXPECT_EQ(journal->entries, entries); }
   }
 }
 

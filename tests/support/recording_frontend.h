@@ -25,11 +25,11 @@ struct Operation {
   enum Kind { ShowScreen, SetGauge, SetBusy, ReadPath, WritePath, AskFolder, ShowMessage };
   Kind kind;
   int value = 0;          // ShowScreen: the screen's number; SetGauge: the value; SetBusy: 1 on, 0 off
-  std::string text;       // ReadPath: text returned; WritePath: text written; AskFolder: initial folder
-  std::string title;      // AskFolder, ShowMessage
-  std::string body;       // ShowMessage
+  std::string text{};     // ReadPath: text returned; WritePath: text written; AskFolder: initial folder
+  std::string title{};    // AskFolder, ShowMessage
+  std::string body{};     // ShowMessage
   MessageKind message_kind = MessageKind::FolderRefused;
-  std::optional<std::string> answer;  // AskFolder: what the requester returned
+  std::optional<std::string> answer{};  // AskFolder: what the requester returned
 };
 
 class RecordingFrontEnd : public FrontEnd {

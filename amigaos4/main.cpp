@@ -217,7 +217,7 @@ int main(void) {
 
   std::string workspace_error;
   BPTR workspace = 0;
-  if (!trivelo::temporairecreer(trivelo::kNomProgramme, workspace_error, workspace)) {
+  if (!trivelo::temporairecreer(trivelo::kProgramName, workspace_error, workspace)) {
     drop_interfaces();
     close_libraries();
     printf("[LexivoZelto] %s\n", workspace_error.c_str());
@@ -295,7 +295,7 @@ int main(void) {
   }
 
   flow.finish();
-  trivelo::temporairesupprimer(trivelo::kNomProgramme, workspace);
+  trivelo::temporairesupprimer(trivelo::kProgramName, workspace);
   drop_interfaces();
   close_libraries();
   IExec->FreeVec(window_title);

@@ -32,7 +32,7 @@ namespace {
 // The path field takes 2048 characters and its terminating zero.
 constexpr ULONG kPathFieldChars = 2049;
 
-STRPTR texte(const Liste& catalogue, ULONG n) { return const_cast<STRPTR>(message(catalogue, n).c_str()); }
+STRPTR text(const LineList& catalogue, ULONG n) { return const_cast<STRPTR>(message(catalogue, n).c_str()); }
 
 }  // namespace
 
@@ -49,7 +49,7 @@ void ReactionShell::window_disposed() {
   }
 }
 
-void ReactionShell::show_screen(Screen screen, const Liste& catalogue) {
+void ReactionShell::show_screen(Screen screen, const LineList& catalogue) {
   remove_screen();
   if (screen == Screen::Done) {
     build_done(catalogue);
@@ -133,10 +133,10 @@ Object* ReactionShell::make_button_row(Object* left_button, Object* gauge, Objec
                    TAG_DONE);
 }
 
-void ReactionShell::build_choose_folder(const Liste& catalogue) {
+void ReactionShell::build_choose_folder(const LineList& catalogue) {
   Object* text_label = IIntuition->NewObject(ILabel->LABEL_GetClass(), NULL,
                                  LABEL_Justification, LJ_CENTER,
-                                 LABEL_Text, (ULONG)texte(catalogue, kMessageExplanation1),
+                                 LABEL_Text, (ULONG)text(catalogue, kMessageExplanation1),
                                  LABEL_Text, (ULONG)"\n",
                                  TAG_DONE);
   Object* path_field = IIntuition->NewObject(IString->STRING_GetClass(), NULL,
@@ -147,7 +147,7 @@ void ReactionShell::build_choose_folder(const Liste& catalogue) {
                                  STRINGA_TextVal, (ULONG)"",
                                  TAG_DONE);
   Object* path_label = IIntuition->NewObject(ILabel->LABEL_GetClass(), NULL,
-                                 LABEL_Text, (ULONG)texte(catalogue, kMessagePathLabel),
+                                 LABEL_Text, (ULONG)text(catalogue, kMessagePathLabel),
                                  TAG_DONE);
   glyph_ = IIntuition->NewObject(IGlyph->GLYPH_GetClass(), NULL, GLYPH_Glyph, GLYPH_POPFILE, TAG_DONE);
   Object* browse_button = IIntuition->NewObject(NULL, "button.gadget",
@@ -163,36 +163,36 @@ void ReactionShell::build_choose_folder(const Liste& catalogue) {
                                CHILD_WeightedWidth, 5,
                                CHILD_WeightedHeight, 100,
                                TAG_DONE);
-  content_ = make_frame(texte(catalogue, kMessageChooseFolderFrame), text_label, LAYOUT_AddChild, path_row);
+  content_ = make_frame(text(catalogue, kMessageChooseFolderFrame), text_label, LAYOUT_AddChild, path_row);
   // A layout that cannot be made has disposed the members it was given.
   path_field_ = content_ ? path_field : nullptr;
 
   Object* left_button = IIntuition->NewObject(NULL, "button.gadget",
                                   GA_ID, kGadgetLeftButton,
-                                  GA_Text, (ULONG)texte(catalogue, kMessageBackButton),
+                                  GA_Text, (ULONG)text(catalogue, kMessageBackButton),
                                   GA_Width, 50,
                                   GA_Disabled, TRUE,
                                   TAG_DONE);
   Object* gauge = make_gauge(5);
-  Object* right_button = make_button(kGadgetRightButton, texte(catalogue, kMessageInstallButton));
+  Object* right_button = make_button(kGadgetRightButton, text(catalogue, kMessageInstallButton));
   buttons_ = make_button_row(left_button, gauge, right_button);
   gauge_ = buttons_ ? gauge : nullptr;
 
   attach(content_, buttons_);
 }
 
-void ReactionShell::build_done(const Liste& catalogue) {
+void ReactionShell::build_done(const LineList& catalogue) {
   Object* text_label = IIntuition->NewObject(ILabel->LABEL_GetClass(), NULL,
                                  LABEL_Justification, LJ_CENTER,
                                  LABEL_Text, (ULONG)"\n",
-                                 LABEL_Text, (ULONG)texte(catalogue, kMessageDoneText),
+                                 LABEL_Text, (ULONG)text(catalogue, kMessageDoneText),
                                  LABEL_Text, (ULONG)"\n",
                                  TAG_DONE);
-  content_ = make_frame(texte(catalogue, kMessageDoneFrameAmiga), text_label, TAG_DONE, nullptr);
+  content_ = make_frame(text(catalogue, kMessageDoneFrameAmiga), text_label, TAG_DONE, nullptr);
 
-  Object* left_button = make_button(kGadgetLeftButton, texte(catalogue, kMessageBackButton));
+  Object* left_button = make_button(kGadgetLeftButton, text(catalogue, kMessageBackButton));
   Object* gauge = make_gauge(100);
-  Object* right_button = make_button(kGadgetRightButton, texte(catalogue, kMessageQuitButton));
+  Object* right_button = make_button(kGadgetRightButton, text(catalogue, kMessageQuitButton));
   buttons_ = make_button_row(left_button, gauge, right_button);
   gauge_ = buttons_ ? gauge : nullptr;
 

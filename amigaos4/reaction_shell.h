@@ -11,7 +11,7 @@
 #include <string>
 
 #include "frontend.h"
-#include "liste.h"
+#include "line_list.h"
 
 // The character set of the texts, given to the window, to every layout group and to each requester.
 // The SDK names no such attributes; these are their values.
@@ -44,7 +44,7 @@ class ReactionShell : public FrontEnd {
   ReactionShell(const ReactionShell&) = delete;
   ReactionShell& operator=(const ReactionShell&) = delete;
 
-  void show_screen(Screen screen, const Liste& catalogue) override;
+  void show_screen(Screen screen, const LineList& catalogue) override;
   void set_gauge(int value) override;
   void set_busy(bool on) override;
   std::string read_path_field() override;
@@ -59,8 +59,8 @@ class ReactionShell : public FrontEnd {
 
  private:
   void remove_screen();
-  void build_choose_folder(const Liste& catalogue);
-  void build_done(const Liste& catalogue);
+  void build_choose_folder(const LineList& catalogue);
+  void build_done(const LineList& catalogue);
   Object* make_button_row(Object* left_button, Object* gauge, Object* right_button);
   Object* make_gauge(LONG level);
   Object* make_button(GadgetId id, const char* text);

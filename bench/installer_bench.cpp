@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "fichiers.h"
+#include "files.h"
 #include "system_files.h"
 #include "installation.h"
 #include "messages.h"
@@ -130,10 +130,10 @@ void bench_installation(const fs::path& root) {
   const fs::path previous = fs::current_path();
   fs::current_path(addon);
   MessagePrinter front_end;
-  Liste catalogue;
+  LineList catalogue;
   InstallReport report;
   const std::string folder = kAmigaFamily ? std::string("Bench:game") : game.string();
-  const double install_time = seconds([&] { report = install_addon(folder, "Bench add-on", catalogue, kAnglais, front_end); });
+  const double install_time = seconds([&] { report = install_addon(folder, "Bench add-on", catalogue, kEnglish, front_end); });
   fs::current_path(previous);
 
   std::printf("installation, %u characters x 4 patterns of 16 KB images (%u copies):\n", n, report.copied_images);
@@ -154,12 +154,12 @@ int main() {
   standin::set_volume("Bench", root.string());
   std::string error;
   BPTR lock = 0;
-  if (!temporairecreer(kNomProgramme, error, lock)) std::printf("workspace: %s", error.c_str());
+  if (!temporairecreer(kProgramName, error, lock)) std::printf("workspace: %s", error.c_str());
 #endif
   bench_scrambler(root);
   bench_installation(root);
 #if !defined(TRIVELO_PLATFORM_WINDOWS)
-  temporairesupprimer(kNomProgramme, lock);
+  temporairesupprimer(kProgramName, lock);
 #endif
   std::error_code ec;
   fs::remove_all(root, ec);

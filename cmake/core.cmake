@@ -9,10 +9,10 @@
 #   the stand-in on a host)                  (dos/exec/locale/asl/application)
 
 set(TRIVELO_CORE_COMMON
-  toolkit/chaine.cpp
-  toolkit/liste.cpp
+  toolkit/byte_strings.cpp
+  toolkit/line_list.cpp
   toolkit/messages.cpp
-  toolkit/fichiers.cpp
+  toolkit/files.cpp
   toolkit/platform.cpp
   installer/scrambler.cpp
   installer/foldercheck.cpp

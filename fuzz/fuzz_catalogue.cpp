@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "fuzz_support.h"
-#include "liste.h"
+#include "line_list.h"
 #include "messages.h"
 
 using namespace trivelo;
@@ -18,10 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t language = static_cast<int32_t>(data[0] % 13);
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   fuzz::write_file("catalogue.msg", bytes);
-  Liste catalogue = messagescharger("catalogue.msg", language);
-  for (const cellule* c = catalogue.premier(); c != nullptr; c = c->suivant) {
-    if (!c->texte) fuzz::fault("a message without text");
-    if (c->texte->size() > bytes.size()) fuzz::fault("a message longer than the file");
+  LineList catalogue = messagescharger("catalogue.msg", language);
+  for (const cellule* c = catalogue.first(); c != nullptr; c = c->next) {
+    if (!c->text) fuzz::fault("a message without text");
+    if (c->text->size() > bytes.size()) fuzz::fault("a message longer than the file");
   }
   // Past the last message and at 0: the empty text.
   const uint32_t count = listecompter(catalogue);
@@ -30,6 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The line parser on the raw input as one line.
   std::string text;
   const std::string line(bytes);
-  if (ligne_catalogue(line, language, text) && text.size() > line.size()) fuzz::fault("text longer than its line");
+  if (catalogue_line(line, language, text) && text.size() > line.size()) fuzz::fault("text longer than its line");
   return 0;
 }

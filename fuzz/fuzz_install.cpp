@@ -10,7 +10,7 @@
 #include "flow.h"
 #include "fuzz_support.h"
 #include "installation.h"
-#include "liste.h"
+#include "line_list.h"
 #include "platform.h"
 #include "recording_frontend.h"
 #include "scrambler.h"
@@ -41,8 +41,8 @@ std::map<std::string, std::string> snapshot(const fs::path& dir) {
 
 std::vector<std::string> lines_of(const std::string& file) {
   std::vector<std::string> lines;
-  const Liste list = listecharger(file.c_str());
-  for (const cellule* c = list.premier(); c != nullptr; c = c->suivant) lines.push_back(*c->texte);
+  const LineList list = listecharger(file.c_str());
+  for (const cellule* c = list.first(); c != nullptr; c = c->next) lines.push_back(*c->text);
   return lines;
 }
 

@@ -37,7 +37,7 @@ void initialise() {
   standin::set_volume("Fuzz", g_folder.string());
   std::string error;
   BPTR lock = 0;
-  if (!temporairecreer(kNomProgramme, error, lock)) fault("workspace: " + error);
+  if (!temporairecreer(kProgramName, error, lock)) fault("workspace: " + error);
 #endif
 }
 

@@ -5,7 +5,7 @@
 
 #include "flow.h"
 #include "fuzz_support.h"
-#include "liste.h"
+#include "line_list.h"
 #include "platform.h"
 
 using namespace trivelo;

@@ -134,9 +134,9 @@ char32_t next_character(std::string_view text, size_t& at) {
 
 CharacterSet character_set_for(Platform platform, int32_t language) {
   const bool windows = platform == Platform::Windows;
-  switch (langue_repli(language)) {
-    case kPolonais: return windows ? CharacterSet::Windows1250 : CharacterSet::Iso8859_2;
-    case kGrec: return windows ? CharacterSet::Windows1253 : CharacterSet::Iso8859_7;
+  switch (language_fallback(language)) {
+    case kPolish: return windows ? CharacterSet::Windows1250 : CharacterSet::Iso8859_2;
+    case kGreek: return windows ? CharacterSet::Windows1253 : CharacterSet::Iso8859_7;
     default: return windows ? CharacterSet::Windows1252 : CharacterSet::Iso8859_1;
   }
 }

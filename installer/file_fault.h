@@ -10,11 +10,11 @@ namespace trivelo {
 struct FileFault {
   std::string file;      // as the rule set names it
   bool reading = false;  // reading it failed (otherwise writing, renaming or removing it)
-  systeme::FileError error = systeme::FileError::Other;
+  sys::FileError error = sys::FileError::Other;
 
   // Records the fault of the call that has just failed.
   void set(const std::string& path, bool read) {
-    error = systeme::last_file_error();
+    error = sys::last_file_error();
     file = path;
     reading = read;
   }

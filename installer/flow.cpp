@@ -1,7 +1,7 @@
 #include "flow.h"
 
 #include "catalogue_messages.h"
-#include "chaine.h"
+#include "byte_strings.h"
 #include "foldercheck.h"
 #include "installation.h"
 #include "messages.h"
@@ -14,12 +14,12 @@ namespace trivelo {
 namespace {
 
 // A line of the add-on title list: columns 1-2 hold the language number, the title starts at 10.
-int32_t title_language(const std::string& line) { return static_cast<int32_t>(champlire(chaineextraire(line, 1, 2))); }
+int32_t title_language(const std::string& line) { return static_cast<int32_t>(read_decimal_field(chaineextraire(line, 1, 2))); }
 std::string title_text(const std::string& line) { return chaineextraire(line, 10, -1); }
 
-const cellule* first_line_for(const Liste& list, int32_t language) {
-  for (const cellule* c = list.premier(); c != nullptr; c = c->suivant) {
-    if (c->texte && title_language(*c->texte) == language) return c;
+const cellule* first_line_for(const LineList& list, int32_t language) {
+  for (const cellule* c = list.first(); c != nullptr; c = c->next) {
+    if (c->text && title_language(*c->text) == language) return c;
   }
   return nullptr;
 }
@@ -31,14 +31,14 @@ void Flow::prepare() {
     code_set_ = 0;
     language_ = languedetecter(code_set_);
   }
-  language_ = langue_repli(language_);
+  language_ = language_fallback(language_);
   catalogue_ = messagescharger(relative_name("texte", "trivelo_extension.msg").c_str(), language_);
   title_list_ = listecharger(relative_name("texte", "trivelo_avatars.msg").c_str());
 
   window_title_ = message(catalogue_, kMessageWindowTitle);
   const cellule* matched = first_line_for(title_list_, language_);
   has_title_line_ = matched != nullptr;
-  addon_title_ = matched ? title_text(*matched->texte) : std::string();
+  addon_title_ = matched ? title_text(*matched->text) : std::string();
   if (matched) window_title_ += " " + addon_title_;
   if constexpr (kAmigaFamily) {
     // The Amiga-family title buffers hold 255 bytes and the terminator.
@@ -48,10 +48,10 @@ void Flow::prepare() {
   // An installation always registers a title: when no line is in the user's language, the English
   // one, else the first one.
   const cellule* registered = matched;
-  if (!registered) registered = first_line_for(title_list_, kAnglais);
-  if (!registered) registered = title_list_.premier();
+  if (!registered) registered = first_line_for(title_list_, kEnglish);
+  if (!registered) registered = title_list_.first();
   has_install_title_ = registered != nullptr;
-  install_title_ = registered && registered->texte ? title_text(*registered->texte) : std::string();
+  install_title_ = registered && registered->text ? title_text(*registered->text) : std::string();
 
   screen_ = Screen::ChooseFolder;
   remembered_path_.clear();

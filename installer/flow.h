@@ -8,7 +8,7 @@
 
 #include "frontend.h"
 #include "installation.h"
-#include "liste.h"
+#include "line_list.h"
 
 namespace trivelo {
 
@@ -25,7 +25,7 @@ class Flow {
 
   int32_t language() const { return language_; }
   uint32_t code_set() const { return code_set_; }
-  const Liste& catalogue() const { return catalogue_; }
+  const LineList& catalogue() const { return catalogue_; }
   const std::string& text(uint32_t n) const { return listelire(catalogue_, n); }
   // Message 1, then a space and the add-on title when a title line matched the language
   // (cut to 255 bytes on the Amiga family, whose title buffer holds 256).
@@ -59,8 +59,8 @@ class Flow {
   bool language_override_ = false;
   int32_t language_ = 1;
   uint32_t code_set_ = 0;
-  Liste catalogue_;
-  Liste title_list_;
+  LineList catalogue_;
+  LineList title_list_;
   bool has_title_line_ = false;
   std::string addon_title_;
   bool has_install_title_ = false;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "frontend.h"
-#include "liste.h"
+#include "line_list.h"
 
 namespace trivelo {
 
@@ -23,7 +23,7 @@ inline constexpr size_t kLongestPath = 2047;
 // Accepts a folder that holds the game file. The Amiga family removes trailing blanks from the
 // folder text itself; Windows works on a copy and leaves the text as typed. On refusal the
 // folder-refused message (title 15, body 14) has been shown.
-bool check_game_folder(std::string& folder, const Liste& catalogue, FrontEnd& front_end);
+bool check_game_folder(std::string& folder, const LineList& catalogue, FrontEnd& front_end);
 
 enum class RunningTest {
   NotRunning,
@@ -31,9 +31,9 @@ enum class RunningTest {
   Stop,     // MorphOS: the game file vanished since the folder check; the attempt ends silently
 };
 
-RunningTest test_game_running(const std::string& folder, const Liste& catalogue, FrontEnd& front_end);
+RunningTest test_game_running(const std::string& folder, const LineList& catalogue, FrontEnd& front_end);
 
 // Shows the folder-refused message.
-void show_folder_refused(const Liste& catalogue, FrontEnd& front_end);
+void show_folder_refused(const LineList& catalogue, FrontEnd& front_end);
 
 }  // namespace trivelo

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "liste.h"
+#include "line_list.h"
 
 namespace trivelo {
 
@@ -28,7 +28,7 @@ class FrontEnd {
 
   // Removes every element of the current screen (the logo stays) and builds the given one with
   // the catalogue's texts, its gauge at 5 (screen 1) or 100 (screen 2) and an empty path field.
-  virtual void show_screen(Screen screen, const Liste& catalogue) = 0;
+  virtual void show_screen(Screen screen, const LineList& catalogue) = 0;
   // Shows the value at once, also while an installation runs inside the flow's event handling.
   virtual void set_gauge(int value) = 0;
   virtual void set_busy(bool on) = 0;

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <map>
 
-#include "chaine.h"
-#include "fichiers.h"
+#include "byte_strings.h"
+#include "files.h"
 #include "foldercheck.h"
 #include "journal.h"
 #include "scrambler.h"
@@ -41,7 +41,7 @@ std::string same_file_key(const std::string& name) {
 }
 
 // Loads a work file as the core loads line files; false when it could not be read to its end.
-bool load_work_file(const std::string& file, Liste& list) {
+bool load_work_file(const std::string& file, LineList& list) {
   bool read = false;
   list = listecharger(file.c_str(), &read);
   return read;
@@ -49,7 +49,7 @@ bool load_work_file(const std::string& file, Liste& list) {
 
 const std::string& text_of(const cellule* c) {
   static const std::string empty;
-  return c->texte ? *c->texte : empty;
+  return c->text ? *c->text : empty;
 }
 
 }  // namespace
@@ -63,8 +63,8 @@ std::string relative_name(const char* folder, const std::string& file) {
 std::string game_list_name() { return relative_name("texte", "trivelo_lst_ext.txt"); }
 std::string game_roster_name() { return relative_name("data", "perso.dta"); }
 std::string game_data_prefix() { return relative_name("data", ""); }
-std::string game_work_file() { return systeme::zone_travail() + "perso.dta"; }
-std::string addon_work_file() { return systeme::zone_travail() + "perso_nou.dta"; }
+std::string game_work_file() { return sys::work_folder() + "perso.dta"; }
+std::string addon_work_file() { return sys::work_folder() + "perso_nou.dta"; }
 
 std::string avatar_name(const std::string& pattern, unsigned number) {
   const std::string digits = nombreformater(number, nullptr, false, 0);
@@ -96,10 +96,10 @@ bool lines_fit_buffer(const std::string& file) {
   } else {
     // A piece that fills the buffer without reaching a line end means the line goes on in the next
     // piece, which would load as a line of its own.
-    LecteurLignes lecteur(file.c_str(), kLineBufferSize);
+    LineReader reader(file.c_str(), kLineBufferSize);
     std::string piece;
     bool cut = false;
-    while (lecteur.suivante(piece)) {
+    while (reader.next_line(piece)) {
       if (cut) return false;
       cut = piece.size() == kLineBufferSize - 1 && piece.back() != '\n';
     }
@@ -118,13 +118,13 @@ AddonPlan plan_addon(const std::string& addon_folder, const std::string& work_fi
     case ScrambleResult::ReadFailed: plan.roster_state = AddonRoster::Unreadable; break;
     case ScrambleResult::WriteFailed: plan.roster_state = AddonRoster::WorkFileNotWritten; break;
   }
-  systeme::supprimer(work_file);
+  sys::remove_file(work_file);
   if (plan.roster_state != AddonRoster::Read) listeliberer(plan.roster);
   plan.characters = listecompter(plan.roster);
 
-  Liste lines = listecharger((addon_folder + relative_name("texte", "trivlo_extension_fichiers.txt")).c_str());
+  LineList lines = listecharger((addon_folder + relative_name("texte", "trivlo_extension_fichiers.txt")).c_str());
   unsigned number = 0;
-  for (const cellule* p = lines.premier(); p != nullptr; p = p->suivant) {
+  for (const cellule* p = lines.first(); p != nullptr; p = p->next) {
     AvatarPattern pattern;
     pattern.line = ++number;
     pattern.text = text_of(p);
@@ -138,7 +138,7 @@ AddonPlan plan_addon(const std::string& addon_folder, const std::string& work_fi
       image.character = k;
       image.pattern = i;
       image.source = addon_folder + relative_name("data", avatar_name(plan.patterns[i].text, k) + ".png");
-      image.present = systeme::existe(image.source) && !systeme::est_dossier(image.source);
+      image.present = sys::exists(image.source) && !sys::is_folder(image.source);
       plan.images.push_back(std::move(image));
     }
   }
@@ -168,19 +168,19 @@ InstallPlan plan_installation(const std::string& game_folder, const std::string&
   const std::string game_work = options.game_work_file.empty() ? game_work_file() : options.game_work_file;
   const std::string addon_work = options.addon_work_file.empty() ? addon_work_file() : options.addon_work_file;
   if constexpr (!kAmigaFamily) {
-    if (options.game_work_file.empty() && !systeme::est_dossier("temp")) {
+    if (options.game_work_file.empty() && !sys::is_folder("temp")) {
       plan.creates_temp = true;
-      if (!systeme::dossier_creer("temp")) return refuse(Refusal::FileNotWritten, "temp");
+      if (!sys::create_folder("temp")) return refuse(Refusal::FileNotWritten, "temp");
     }
   }
 
   // Work files an earlier run left must never be taken for this run's rosters.
   for (const std::string* work : {&game_work, &addon_work}) {
-    if (!systeme::supprimer(*work)) return refuse(Refusal::FileNotWritten, *work);
+    if (!sys::remove_file(*work)) return refuse(Refusal::FileNotWritten, *work);
   }
 
   // The game's list of installed add-ons is rewritten with one more line, so it must be read whole.
-  const bool list_exists = systeme::existe(list);
+  const bool list_exists = sys::exists(list);
   if (list_exists) {
     if (!lines_fit_buffer(list)) return refuse(Refusal::GameLineTooLong, list);
     bool read = false;
@@ -198,7 +198,7 @@ InstallPlan plan_installation(const std::string& game_folder, const std::string&
     case ScrambleResult::WriteFailed: return refuse(Refusal::FileNotWritten, game_work);
   }
   const bool roster_whole = lines_fit_buffer(game_work) && load_work_file(game_work, plan.roster);
-  systeme::supprimer(game_work);
+  sys::remove_file(game_work);
   if (!roster_whole) return refuse(Refusal::NotTheGame, roster);
   plan.game_characters = listecompter(plan.roster);
   plan.files.push_back(PlannedFile{PlannedKind::Roster, FileAction::Replace, game_roster_name(), "", 0});
@@ -230,8 +230,8 @@ InstallPlan plan_installation(const std::string& game_folder, const std::string&
       plan.files[at->second].source = image.source;
       continue;
     }
-    if (systeme::est_dossier(prefix + target)) return refuse(Refusal::FileNotWritten, prefix + target);
-    const FileAction action = systeme::existe(prefix + target) ? FileAction::Replace : FileAction::Create;
+    if (sys::is_folder(prefix + target)) return refuse(Refusal::FileNotWritten, prefix + target);
+    const FileAction action = sys::exists(prefix + target) ? FileAction::Replace : FileAction::Create;
     plan.files.push_back(PlannedFile{PlannedKind::Image, action, target, image.source, image.character});
   }
 
@@ -240,9 +240,9 @@ InstallPlan plan_installation(const std::string& game_folder, const std::string&
   listeajouter(plan.titles, cellulecreer2(title, std::nullopt, 0));
   if (listecompter(plan.titles) != titles) return refuse(Refusal::FileNotWritten, list);
   {
-    AjouteurListe append(plan.roster);
-    for (const cellule* c = addon.roster.premier(); c != nullptr; c = c->suivant) {
-      append.ajouter(cellulecreer2(c->texte, std::nullopt, 0));
+    ListAppender append(plan.roster);
+    for (const cellule* c = addon.roster.first(); c != nullptr; c = c->next) {
+      append.append(cellulecreer2(c->text, std::nullopt, 0));
     }
   }
   if (listecompter(plan.roster) != plan.game_characters + plan.characters) return refuse(Refusal::FileNotWritten, roster);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "liste.h"
+#include "line_list.h"
 #include "platform.h"
 
 namespace trivelo {
@@ -59,7 +59,7 @@ enum class AddonRoster { Read, Missing, Unreadable, LineTooLong, WorkFileNotWrit
 struct AddonPlan {
   AddonRoster roster_state = AddonRoster::Missing;
   unsigned characters = 0;  // n: lines of the add-on's roster
-  Liste roster;             // those lines
+  LineList roster;             // those lines
   std::vector<AvatarPattern> patterns;
   std::vector<AddonImage> images;  // character 1 with every safe pattern, then character 2, ...
 };
@@ -105,8 +105,8 @@ struct InstallPlan {
 
   // What the installation writes, read once: the game's add-on list with the title appended, and
   // the game's roster with the add-on's characters appended.
-  Liste titles;
-  Liste roster;
+  LineList titles;
+  LineList roster;
 
   bool proceeds() const { return refusal == Refusal::None; }
 };

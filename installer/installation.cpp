@@ -2,7 +2,7 @@
 
 #include "catalogue_messages.h"
 #include "commit.h"
-#include "fichiers.h"
+#include "files.h"
 #include "foldercheck.h"
 #include "journal.h"
 #include "messages.h"
@@ -23,7 +23,7 @@ const std::string kLongestLine = std::to_string(kLineBufferSize - 1);
 
 class Attempt {
  public:
-  Attempt(const Liste& catalogue, int32_t language, FrontEnd& front_end)
+  Attempt(const LineList& catalogue, int32_t language, FrontEnd& front_end)
       : catalogue_(catalogue), language_(language), front_end_(front_end) {}
 
   InstallReport run(const std::string& game_folder, const std::string& title) {
@@ -96,14 +96,14 @@ class Attempt {
   Shown fault_notice(const FileFault& fault, const std::string& game_prefix) const {
     if (fault.reading) return {Notice::FileNotRead, {fault.file}};
     switch (fault.error) {
-      case systeme::FileError::Denied:
-        if (kPlatform == Platform::Windows && !systeme::runs_elevated()) return {Notice::FolderNeedsAdmin, {folder_}};
+      case sys::FileError::Denied:
+        if (kPlatform == Platform::Windows && !sys::runs_elevated()) return {Notice::FolderNeedsAdmin, {folder_}};
         return {Notice::FolderNotWritable, {folder_}};
-      case systeme::FileError::DiskFull:
+      case sys::FileError::DiskFull:
         // The game's disk, or that of the work area when a work file filled it.
         return {Notice::DiskFull, {fault.file.compare(0, game_prefix.size(), game_prefix) == 0 ? folder_ : fault.file}};
-      case systeme::FileError::NotFound:
-      case systeme::FileError::Other: break;
+      case sys::FileError::NotFound:
+      case sys::FileError::Other: break;
     }
     return {Notice::FileNotWritten, {fault.file}};
   }
@@ -126,7 +126,7 @@ class Attempt {
     front_end_.show_message(message(catalogue_, kMessageBoxTitle), report_.failure, MessageKind::InstallFailed);
   }
 
-  const Liste& catalogue_;
+  const LineList& catalogue_;
   const int32_t language_;
   FrontEnd& front_end_;
   std::string folder_;
@@ -135,7 +135,7 @@ class Attempt {
 
 }  // namespace
 
-InstallReport install_addon(const std::string& game_folder, const std::string& title, const Liste& catalogue,
+InstallReport install_addon(const std::string& game_folder, const std::string& title, const LineList& catalogue,
                             int32_t language, FrontEnd& front_end) {
   return Attempt(catalogue, language, front_end).run(game_folder, title);
 }

@@ -15,7 +15,7 @@
 
 #include "frontend.h"
 #include "install_plan.h"
-#include "liste.h"
+#include "line_list.h"
 
 namespace trivelo {
 
@@ -38,7 +38,7 @@ struct InstallReport {
 
 // `title` is the line registered in the game's list of installed add-ons; `language` chooses the
 // language of the installer's own messages, whose title is the catalogue's message 15.
-InstallReport install_addon(const std::string& game_folder, const std::string& title, const Liste& catalogue,
+InstallReport install_addon(const std::string& game_folder, const std::string& title, const LineList& catalogue,
                             int32_t language, FrontEnd& front_end);
 
 }  // namespace trivelo

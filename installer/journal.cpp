@@ -96,12 +96,12 @@ bool ends_with(const std::string& text, const char* end) {
 // Writes the bytes through the given opening (new file or append), closes and flushes.
 bool write_through(const std::string& game_prefix, const std::string& bytes, bool append) {
   const std::string path = game_prefix + kJournalName;
-  systeme::FichierBrut file;
-  const bool opened = append ? file.open_append(path) : file.ouvrir_ecriture(path);
+  sys::RawFile file;
+  const bool opened = append ? file.open_append(path) : file.open_write(path);
   if (!opened) return false;
-  if (!file.ecrire(bytes.data(), static_cast<long>(bytes.size()))) return false;
-  if (!file.fermer()) return false;
-  return systeme::flush_file(path) && systeme::flush_folder(game_prefix);
+  if (!file.write(bytes.data(), static_cast<long>(bytes.size()))) return false;
+  if (!file.close()) return false;
+  return sys::flush_file(path) && sys::flush_folder(game_prefix);
 }
 
 }  // namespace
@@ -176,10 +176,10 @@ bool entry_is_ours(const JournalEntry& e) {
 
 std::string free_name(const std::string& game_prefix, const std::string& target, const char* suffix) {
   const std::string base = target + suffix;
-  if (!systeme::existe(game_prefix + base)) return base;
+  if (!sys::exists(game_prefix + base)) return base;
   for (unsigned n = 2; n <= kMostAlternatives; ++n) {
     const std::string name = base + "-" + std::to_string(n);
-    if (!systeme::existe(game_prefix + name)) return name;
+    if (!sys::exists(game_prefix + name)) return name;
   }
   return std::string();
 }
@@ -196,15 +196,15 @@ bool read_journal(const std::string& game_prefix, std::string& bytes, bool& read
   const std::string path = game_prefix + kJournalName;
   bytes.clear();
   readable = true;
-  if (!systeme::existe(path)) return false;
-  systeme::FichierBrut file;
-  if (!file.ouvrir_lecture(path)) {
+  if (!sys::exists(path)) return false;
+  sys::RawFile file;
+  if (!file.open_read(path)) {
     readable = false;
     return true;
   }
   char block[4096];
   for (;;) {
-    const long n = file.lire(block, sizeof block);
+    const long n = file.read(block, sizeof block);
     if (n < 0) {
       readable = false;
       return true;
@@ -214,6 +214,6 @@ bool read_journal(const std::string& game_prefix, std::string& bytes, bool& read
   }
 }
 
-bool remove_journal(const std::string& game_prefix) { return systeme::supprimer(game_prefix + kJournalName); }
+bool remove_journal(const std::string& game_prefix) { return sys::remove_file(game_prefix + kJournalName); }
 
 }  // namespace trivelo

@@ -13,8 +13,8 @@ static_assert(sizeof("é") == 3 && static_cast<unsigned char>("é"[0]) == 0xC3,
               "narrow string literals must be UTF-8 (GCC and Clang default)");
 
 // The languages that have texts, in the order of the table's columns.
-constexpr int32_t kLanguages[] = {kFrancais, kAnglais,  kItalien,   kAllemand, kEspagnol,
-                                  kSuedois,  kPolonais, kPortugais, kGrec};
+constexpr int32_t kLanguages[] = {kFrench, kEnglish,  kItalian,   kGerman, kSpanish,
+                                  kSwedish,  kPolish, kPortuguese, kGreek};
 constexpr size_t kLanguageCount = sizeof kLanguages / sizeof kLanguages[0];
 
 struct Texts {
@@ -220,7 +220,7 @@ const Texts kTexts[] = {
 };
 
 size_t column_of(int32_t language) {
-  const int32_t shown = langue_repli(language);
+  const int32_t shown = language_fallback(language);
   for (size_t i = 0; i < kLanguageCount; ++i) {
     if (kLanguages[i] == shown) return i;
   }

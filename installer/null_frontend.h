@@ -9,7 +9,7 @@ namespace trivelo {
 
 class NullFrontEnd : public FrontEnd {
  public:
-  void show_screen(Screen, const Liste&) override {}
+  void show_screen(Screen, const LineList&) override {}
   void set_gauge(int) override {}
   void set_busy(bool) override {}
   std::string read_path_field() override { return {}; }

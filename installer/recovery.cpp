@@ -26,7 +26,7 @@ Recovery recover_interrupted(const std::string& game_prefix) {
     case JournalState::Staging:
     case JournalState::RollingBack:
       return undo_commit(game_prefix, journal->entries, journal->state == JournalState::RollingBack).empty() &&
-                     !systeme::existe(journal_path(game_prefix))
+                     !sys::exists(journal_path(game_prefix))
                  ? Recovery::Undone
                  : Recovery::Unfinished;
     case JournalState::Committing: {

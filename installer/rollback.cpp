@@ -9,17 +9,17 @@ namespace {
 // Puts one entry's target back; false when it cannot be.
 bool undo_entry(const std::string& prefix, const JournalEntry& e) {
   const std::string target = prefix + e.target, staged = prefix + e.staged, aside = prefix + e.aside;
-  const bool renamed_in = !systeme::existe(staged);
+  const bool renamed_in = !sys::exists(staged);
   if (e.aside.empty()) {
     // A created file: the target is the installation's only once the staged file went into it.
-    return !renamed_in || systeme::supprimer(target);
+    return !renamed_in || sys::remove_file(target);
   }
-  if (!systeme::existe(aside)) return true;  // never moved aside, or already back
-  if (systeme::existe(target)) {
+  if (!sys::exists(aside)) return true;  // never moved aside, or already back
+  if (sys::exists(target)) {
     // With the staged file still there, the file at the target is not the installation's.
-    if (!renamed_in || !systeme::supprimer(target)) return false;
+    if (!renamed_in || !sys::remove_file(target)) return false;
   }
-  return systeme::rename_file(aside, target);
+  return sys::rename_file(aside, target);
 }
 
 }  // namespace
@@ -31,9 +31,9 @@ std::vector<JournalEntry> undo_commit(const std::string& game_prefix, const std:
     if (!undo_entry(game_prefix, *e)) not_restored.insert(not_restored.begin(), *e);
   }
   bool clean = not_restored.empty();
-  for (const JournalEntry& e : entries) clean = systeme::supprimer(game_prefix + e.staged) && clean;
+  for (const JournalEntry& e : entries) clean = sys::remove_file(game_prefix + e.staged) && clean;
   if (clean) remove_journal(game_prefix);
-  systeme::flush_folder(game_prefix);
+  sys::flush_folder(game_prefix);
   return not_restored;
 }
 

@@ -34,15 +34,15 @@ void xor_bytes(unsigned char* out, const unsigned char* key, size_t m) {
 }
 
 // Reads the whole source into the open destination, transformed. The key restarts for every file.
-ScrambleResult transform(systeme::FichierBrut& source, systeme::FichierBrut& destination, std::string_view key) {
+ScrambleResult transform(sys::RawFile& source, sys::RawFile& destination, std::string_view key) {
   std::vector<unsigned char> block(kBlockSize);
   size_t index = 0;
   for (;;) {
-    const long n = source.lire(block.data(), kBlockSize);
+    const long n = source.read(block.data(), kBlockSize);
     if (n < 0) return ScrambleResult::ReadFailed;
     if (n == 0) break;
     index = scramble_block(block.data(), static_cast<size_t>(n), key, index);
-    if (!destination.ecrire(block.data(), n)) return ScrambleResult::WriteFailed;
+    if (!destination.write(block.data(), n)) return ScrambleResult::WriteFailed;
   }
   return ScrambleResult::Done;
 }
@@ -50,15 +50,15 @@ ScrambleResult transform(systeme::FichierBrut& source, systeme::FichierBrut& des
 // Transforms source into `target`, which is created anew. Leaves no target behind on failure.
 ScrambleResult transform_file(const std::string& source_name, const std::string& target, std::string_view key) {
   if (key.empty()) return ScrambleResult::ReadFailed;
-  systeme::FichierBrut source;
-  if (!source.ouvrir_lecture(source_name)) return ScrambleResult::SourceMissing;
-  if (!systeme::supprimer(target)) return ScrambleResult::WriteFailed;
-  systeme::FichierBrut destination;
-  if (!destination.ouvrir_ecriture(target)) return ScrambleResult::WriteFailed;
+  sys::RawFile source;
+  if (!source.open_read(source_name)) return ScrambleResult::SourceMissing;
+  if (!sys::remove_file(target)) return ScrambleResult::WriteFailed;
+  sys::RawFile destination;
+  if (!destination.open_write(target)) return ScrambleResult::WriteFailed;
   ScrambleResult result = transform(source, destination, key);
-  if (!destination.fermer() && result == ScrambleResult::Done) result = ScrambleResult::WriteFailed;
-  source.fermer();
-  if (result != ScrambleResult::Done) systeme::supprimer(target);
+  if (!destination.close() && result == ScrambleResult::Done) result = ScrambleResult::WriteFailed;
+  source.close();
+  if (result != ScrambleResult::Done) sys::remove_file(target);
   return result;
 }
 
@@ -107,8 +107,8 @@ ScrambleResult scramble_roster(const std::string& source, const std::string& des
   const std::string beside = scramble_new_name(destination);
   const ScrambleResult result = transform_file(source, beside, key);
   if (result != ScrambleResult::Done) return result;
-  if (!systeme::remplacer(beside, destination)) {
-    systeme::supprimer(beside);
+  if (!sys::replace_file(beside, destination)) {
+    sys::remove_file(beside);
     return ScrambleResult::WriteFailed;
   }
   return ScrambleResult::Done;

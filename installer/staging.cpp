@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "fichiers.h"
+#include "files.h"
 #include "scrambler.h"
 #include "system_files.h"
 
@@ -30,19 +30,19 @@ bool stage_file(const InstallPlan& plan, const PlannedFile& file, const std::str
       const std::string work = game_work_file();
       if (!listesauver3(work.c_str(), plan.roster)) {
         fault.set(work, false);
-        systeme::supprimer(work);
+        sys::remove_file(work);
         return false;
       }
       const ScrambleResult result = scramble_into(work, staged);
       if (result != ScrambleResult::Done) fault.set(result == ScrambleResult::WriteFailed ? target : work, result != ScrambleResult::WriteFailed);
-      systeme::supprimer(work);
+      sys::remove_file(work);
       return result == ScrambleResult::Done;
     }
     case PlannedKind::Image:
       if (!fichiercopier2(file.source.c_str(), staged.c_str(), true)) {
         fault.set(target, false);
         // A source the add-on lost since the plan was made is a read failure of that file.
-        if (fault.error == systeme::FileError::NotFound && !systeme::existe(file.source)) fault.set(file.source, true);
+        if (fault.error == sys::FileError::NotFound && !sys::exists(file.source)) fault.set(file.source, true);
         return false;
       }
       return true;
@@ -53,7 +53,7 @@ bool stage_file(const InstallPlan& plan, const PlannedFile& file, const std::str
 // Removes the staged files; the journal goes too once none is left.
 void remove_staged(const std::string& prefix, const std::vector<JournalEntry>& entries) {
   bool all_gone = true;
-  for (const JournalEntry& e : entries) all_gone = systeme::supprimer(prefix + e.staged) && all_gone;
+  for (const JournalEntry& e : entries) all_gone = sys::remove_file(prefix + e.staged) && all_gone;
   if (all_gone) remove_journal(prefix);
 }
 
@@ -79,7 +79,7 @@ bool name_commit(const InstallPlan& plan, std::vector<JournalEntry>& entries, Fi
     if (entry.staged.empty() || (file.action != FileAction::Create && entry.aside.empty())) {
       fault.file = plan.game_prefix + file.target + kStagedSuffix;
       fault.reading = false;
-      fault.error = systeme::FileError::Other;
+      fault.error = sys::FileError::Other;
       return false;
     }
     entries.push_back(std::move(entry));
@@ -126,13 +126,13 @@ bool stage_installation(const InstallPlan& plan, const std::vector<JournalEntry>
 
   // Every staged file on the disk, then the folders that name them, before the renames may start.
   for (const JournalEntry& e : entries) {
-    if (!systeme::flush_file(prefix + e.staged)) {
+    if (!sys::flush_file(prefix + e.staged)) {
       fault.set(prefix + e.staged, false);
       return fail();
     }
   }
   for (const std::string& folder : entry_folders(prefix, entries)) {
-    if (!systeme::flush_folder(folder)) {
+    if (!sys::flush_folder(folder)) {
       fault.set(folder, false);
       return fail();
     }

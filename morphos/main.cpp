@@ -94,7 +94,7 @@ int main(void) {
 
   std::string workspace_error;
   BPTR workspace = 0;
-  if (!trivelo::temporairecreer(trivelo::kNomProgramme, workspace_error, workspace)) {
+  if (!trivelo::temporairecreer(trivelo::kProgramName, workspace_error, workspace)) {
     close_libraries();
     std::printf("[TriveloZelto / Add-on install] %s\n", workspace_error.c_str());
     FreeVec(application_title);
@@ -146,7 +146,7 @@ int main(void) {
   }
 
   flow.finish();
-  trivelo::temporairesupprimer(trivelo::kNomProgramme, workspace);
+  trivelo::temporairesupprimer(trivelo::kProgramName, workspace);
   close_libraries();
   FreeVec(application_title);
   return 0;

@@ -125,7 +125,7 @@ Object* MuiShell::build_button_row(LONG gauge, const char* right_label, const ch
                        TAG_DONE);
 }
 
-bool MuiShell::build_screen(Screen screen, const Liste& catalogue) {
+bool MuiShell::build_screen(Screen screen, const LineList& catalogue) {
   if (screen == Screen::ChooseFolder) {
     // The MorphOS window shows message 4 only (messages 5 and 6 are for the wider Windows window).
     // Text.mui keeps its own copy of the contents: the temporary text goes when this block ends.
@@ -220,7 +220,7 @@ void MuiShell::take_screen() {
   screen_group_ = button_row_ = left_ = gauge_ = right_ = path_ = browse_ = nullptr;
 }
 
-void MuiShell::show_screen(Screen screen, const Liste& catalogue) {
+void MuiShell::show_screen(Screen screen, const LineList& catalogue) {
   if (root_ == nullptr) return;
   take_screen();
   if (screen_group_ != nullptr) return;  // the old screen could not be taken away

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "frontend.h"
-#include "liste.h"
+#include "line_list.h"
 
 namespace trivelo::mui {
 
@@ -47,7 +47,7 @@ class MuiShell : public FrontEnd {
   void dispose();
 
   // Front-end operations.
-  void show_screen(Screen screen, const Liste& catalogue) override;
+  void show_screen(Screen screen, const LineList& catalogue) override;
   void set_gauge(int value) override;
   void set_busy(bool on) override;
   std::string read_path_field() override;
@@ -57,7 +57,7 @@ class MuiShell : public FrontEnd {
 
  private:
   Object* build_button_row(LONG gauge, const char* right_label, const char* left_label);
-  bool build_screen(Screen screen, const Liste& catalogue);
+  bool build_screen(Screen screen, const LineList& catalogue);
   void put_screen();
   void take_screen();
 

@@ -42,15 +42,15 @@ namespace trivelo {
 
 // ---- Language ---------------------------------------------------------------------------------------
 
-int32_t languedetecter(uint32_t& jeu) {
-  int32_t langue = kAnglais;
-  jeu = 0;
+int32_t languedetecter(uint32_t& code_set) {
+  int32_t language = kEnglish;
+  code_set = 0;
 
   // locale.library is opened for this call only; whatever base (and interface) the program already
   // holds is given back afterwards.
-  auto* const base_appelant = LocaleBase;
+  auto* const caller_base = LocaleBase;
 #if defined(__amigaos4__)
-  struct LocaleIFace* interface_appelant = ILocale;
+  struct LocaleIFace* caller_interface = ILocale;
 #endif
 
 #if defined(__amigaos4__)
@@ -65,10 +65,10 @@ int32_t languedetecter(uint32_t& jeu) {
 #endif
       struct Locale* locale = OpenLocale(nullptr);
       if (locale != nullptr) {
-        const LangueAmiga resultat =
-            langue_amiga(kPlatform, reinterpret_cast<const char*>(locale->loc_LanguageName), locale->loc_CodeSet);
-        langue = resultat.langue;
-        jeu = resultat.jeu;
+        const AmigaLanguage result =
+            amiga_language(kPlatform, reinterpret_cast<const char*>(locale->loc_LanguageName), locale->loc_CodeSet);
+        language = result.language;
+        code_set = result.code_set;
         CloseLocale(locale);
       }
 #if defined(__amigaos4__)
@@ -78,52 +78,52 @@ int32_t languedetecter(uint32_t& jeu) {
     CloseLibrary(reinterpret_cast<struct Library*>(LocaleBase));
   }
 
-  LocaleBase = base_appelant;
+  LocaleBase = caller_base;
 #if defined(__amigaos4__)
-  ILocale = interface_appelant;
+  ILocale = caller_interface;
 #endif
-  return langue;
+  return language;
 }
 
 // ---- Workspace ---------------------------------------------------------------------------------------
 
-std::string temporairechemin(const char* nom) {
-  return std::string(kDossierFabricant) + "/" + (nom != nullptr ? nom : "") + "/";
+std::string workspace_path(const char* name) {
+  return std::string(kMakerFolder) + "/" + (name != nullptr ? name : "") + "/";
 }
 
-bool temporairecreer(const char* nom, std::string& erreur, BPTR& verrou) {
-  erreur.clear();
-  verrou = 0;
+bool temporairecreer(const char* name, std::string& error, BPTR& lock) {
+  error.clear();
+  lock = 0;
 
-  BPTR fabricant = Lock(kDossierFabricant, SHARED_LOCK);
-  if (fabricant == 0) fabricant = CreateDir(kDossierFabricant);
-  if (fabricant == 0) {
-    erreur = std::string("Can't create ") + kDossierFabricant + "\n";
+  BPTR maker = Lock(kMakerFolder, SHARED_LOCK);
+  if (maker == 0) maker = CreateDir(kMakerFolder);
+  if (maker == 0) {
+    error = std::string("Can't create ") + kMakerFolder + "\n";
     return false;
   }
-  UnLock(fabricant);
+  UnLock(maker);
 
-  const std::string chemin = std::string(kDossierFabricant) + "/" + (nom != nullptr ? nom : "");
-  BPTR espace = Lock(chemin.c_str(), SHARED_LOCK);
-  if (espace == 0) espace = CreateDir(chemin.c_str());
-  if (espace != 0) {
+  const std::string path = std::string(kMakerFolder) + "/" + (name != nullptr ? name : "");
+  BPTR space = Lock(path.c_str(), SHARED_LOCK);
+  if (space == 0) space = CreateDir(path.c_str());
+  if (space != 0) {
     // CreateDir gives an exclusive lock: the workspace is held with a shared one, like any reader.
-    UnLock(espace);
-    verrou = Lock(chemin.c_str(), SHARED_LOCK);
-    if (verrou != 0) return true;
-    DeleteFile(chemin.c_str());  // only when empty, so nothing of an earlier run is lost
+    UnLock(space);
+    lock = Lock(path.c_str(), SHARED_LOCK);
+    if (lock != 0) return true;
+    DeleteFile(path.c_str());  // only when empty, so nothing of an earlier run is lost
   }
-  DeleteFile(kDossierFabricant);  // removed only when empty: other programs' workspaces stay
-  erreur = "Can't create" + chemin + "\n";
+  DeleteFile(kMakerFolder);  // removed only when empty: other programs' workspaces stay
+  error = "Can't create" + path + "\n";
   return false;
 }
 
-void temporairesupprimer(const char* nom, BPTR verrou) {
-  if (verrou != 0) UnLock(verrou);
-  const std::string chemin = std::string(kDossierFabricant) + "/" + (nom != nullptr ? nom : "");
+void temporairesupprimer(const char* name, BPTR lock) {
+  if (lock != 0) UnLock(lock);
+  const std::string path = std::string(kMakerFolder) + "/" + (name != nullptr ? name : "");
   // Each removes its folder only when it is empty; a failure leaves the folder where it is.
-  DeleteFile(chemin.c_str());
-  DeleteFile(kDossierFabricant);
+  DeleteFile(path.c_str());
+  DeleteFile(kMakerFolder);
 }
 
 // ---- Requesters ----------------------------------------------------------------------------------------
@@ -132,49 +132,49 @@ namespace {
 
 // Shows an asl file requester; false when it is cancelled or cannot be made. The result is the
 // chosen drawer ending in a separator (unless empty), followed by the file name when asked for.
-bool requetedemander(const char* titre, const char* dossier, bool avec_fichier, std::string& resultat) {
-  struct TagItem etiquettes[3];
+bool ask_requester(const char* title, const char* folder, bool with_file, std::string& result) {
+  struct TagItem tags[3];
   int n = 0;
-  if (titre != nullptr) etiquettes[n++] = {ASLFR_TitleText, reinterpret_cast<ULONG>(titre)};
-  if (dossier != nullptr) etiquettes[n++] = {ASLFR_InitialDrawer, reinterpret_cast<ULONG>(dossier)};
-  etiquettes[n] = {TAG_DONE, 0};
+  if (title != nullptr) tags[n++] = {ASLFR_TitleText, reinterpret_cast<ULONG>(title)};
+  if (folder != nullptr) tags[n++] = {ASLFR_InitialDrawer, reinterpret_cast<ULONG>(folder)};
+  tags[n] = {TAG_DONE, 0};
 
-  struct FileRequester* requete = static_cast<struct FileRequester*>(AllocAslRequest(ASL_FileRequest, etiquettes));
-  if (requete == nullptr) return false;
-  if (!AslRequest(requete, nullptr)) {
-    FreeAslRequest(requete);
+  struct FileRequester* request = static_cast<struct FileRequester*>(AllocAslRequest(ASL_FileRequest, tags));
+  if (request == nullptr) return false;
+  if (!AslRequest(request, nullptr)) {
+    FreeAslRequest(request);
     return false;
   }
 
-  std::string chemin = requete->fr_Drawer != nullptr ? reinterpret_cast<const char*>(requete->fr_Drawer) : "";
-  if (!chemin.empty() && chemin.back() != ':' && chemin.back() != '/') chemin.push_back('/');
-  if (avec_fichier && requete->fr_File != nullptr) chemin += reinterpret_cast<const char*>(requete->fr_File);
-  FreeAslRequest(requete);
-  resultat = chemin;
+  std::string path = request->fr_Drawer != nullptr ? reinterpret_cast<const char*>(request->fr_Drawer) : "";
+  if (!path.empty() && path.back() != ':' && path.back() != '/') path.push_back('/');
+  if (with_file && request->fr_File != nullptr) path += reinterpret_cast<const char*>(request->fr_File);
+  FreeAslRequest(request);
+  result = path;
   return true;
 }
 
 }  // namespace
 
-bool fichierdemander(const char* titre, const char* dossier, std::string& resultat) {
-  return requetedemander(titre, dossier, true, resultat);
+bool fichierdemander(const char* title, const char* folder, std::string& result) {
+  return ask_requester(title, folder, true, result);
 }
 
-bool dossierdemander(const char* titre, const char* dossier, std::string& resultat) {
-  return requetedemander(titre, dossier, false, resultat);
+bool dossierdemander(const char* title, const char* folder, std::string& result) {
+  return ask_requester(title, folder, false, result);
 }
 
 }  // namespace trivelo
 
-namespace trivelo::systeme {
+namespace trivelo::sys {
 
 namespace {
 
 // A shared lock on the name can be obtained: the name exists and nobody holds it exclusively.
-bool shared_lock_granted(const std::string& chemin) {
-  BPTR verrou = Lock(chemin.c_str(), SHARED_LOCK);
-  if (!verrou) return false;
-  UnLock(verrou);
+bool shared_lock_granted(const std::string& path) {
+  BPTR lock = Lock(path.c_str(), SHARED_LOCK);
+  if (!lock) return false;
+  UnLock(lock);
   return true;
 }
 
@@ -182,31 +182,31 @@ bool shared_lock_granted(const std::string& chemin) {
 
 bool runs_elevated() { return false; }
 
-std::string zone_travail() { return temporairechemin(kNomProgramme); }
+std::string work_folder() { return workspace_path(kProgramName); }
 
-bool folder_examinable(const std::string& dossier) { return shared_lock_granted(dossier); }
+bool folder_examinable(const std::string& folder) { return shared_lock_granted(folder); }
 
-bool game_file_present(const std::string& chemin) { return shared_lock_granted(chemin); }
+bool game_file_present(const std::string& path) { return shared_lock_granted(path); }
 
 #if defined(__amigaos4__)
 
 // The running game registers itself with application.library under its identifier.
-bool jeu_en_cours(const std::string&) {
+bool game_running(const std::string&) {
   if (IApplication != nullptr) return FindApplication(FINDAPP_AppIdentifier, (ULONG)kGameAppIdentifier, TAG_DONE) != 0;
   // Not opened by the shell: open it for this one question.
-  bool trouve = false;
+  bool found = false;
   struct Library* base = OpenLibrary("application.library", 50);
   if (base == nullptr) return false;
   ApplicationBase = base;
   IApplication = reinterpret_cast<struct ApplicationIFace*>(GetInterface(base, "application", 2, nullptr));
   if (IApplication != nullptr) {
-    trouve = FindApplication(FINDAPP_AppIdentifier, (ULONG)kGameAppIdentifier, TAG_DONE) != 0;
+    found = FindApplication(FINDAPP_AppIdentifier, (ULONG)kGameAppIdentifier, TAG_DONE) != 0;
     DropInterface(reinterpret_cast<struct Interface*>(IApplication));
   }
   IApplication = nullptr;
   ApplicationBase = nullptr;
   CloseLibrary(base);
-  return trouve;
+  return found;
 }
 
 #else
@@ -214,15 +214,15 @@ bool jeu_en_cours(const std::string&) {
 namespace {
 
 // File part of a command name ("Work:Games/Trivelo" gives "Trivelo"); AmigaDOS names ignore case.
-bool commande_du_jeu(const char* texte, size_t longueur) {
-  size_t debut = 0;
-  for (size_t i = 0; i < longueur; ++i) {
-    if (texte[i] == ':' || texte[i] == '/') debut = i + 1;
+bool is_game_command(const char* text, size_t length) {
+  size_t start = 0;
+  for (size_t i = 0; i < length; ++i) {
+    if (text[i] == ':' || text[i] == '/') start = i + 1;
   }
-  const char* jeu = game_file_name();
-  if (longueur - debut != std::strlen(jeu)) return false;
-  for (size_t i = debut; i < longueur; ++i) {
-    if (std::tolower(static_cast<unsigned char>(texte[i])) != std::tolower(static_cast<unsigned char>(jeu[i - debut]))) {
+  const char* code_set = game_file_name();
+  if (length - start != std::strlen(code_set)) return false;
+  for (size_t i = start; i < length; ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(code_set[i - start]))) {
       return false;
     }
   }
@@ -236,23 +236,23 @@ bool commande_du_jeu(const char* texte, size_t longueur) {
 // runs in a shell process whose command name ends in "Trivelo". Both are looked up while task
 // switching is forbidden, so no process can go away while its name is read. A resident module of
 // that name would say nothing: resident modules are system modules, not running programs.
-bool jeu_en_cours(const std::string&) {
-  bool trouve = false;
+bool game_running(const std::string&) {
+  bool found = false;
   Forbid();
-  if (FindTask(game_file_name()) != nullptr) trouve = true;
-  const ULONG dernier = MaxCli();
-  for (ULONG n = 1; !trouve && n <= dernier; ++n) {
-    struct Process* processus = FindCliProc(n);
-    if (processus == nullptr || !processus->pr_CLI) continue;
-    auto* cli = static_cast<struct CommandLineInterface*>(BADDR(processus->pr_CLI));
+  if (FindTask(game_file_name()) != nullptr) found = true;
+  const ULONG last = MaxCli();
+  for (ULONG n = 1; !found && n <= last; ++n) {
+    struct Process* process = FindCliProc(n);
+    if (process == nullptr || !process->pr_CLI) continue;
+    auto* cli = static_cast<struct CommandLineInterface*>(BADDR(process->pr_CLI));
     if (cli == nullptr || !cli->cli_CommandName) continue;
     const auto* bstr = static_cast<const unsigned char*>(BADDR(cli->cli_CommandName));
-    if (bstr != nullptr && commande_du_jeu(reinterpret_cast<const char*>(bstr + 1), bstr[0])) trouve = true;
+    if (bstr != nullptr && is_game_command(reinterpret_cast<const char*>(bstr + 1), bstr[0])) found = true;
   }
   Permit();
-  return trouve;
+  return found;
 }
 
 #endif
 
-}  // namespace trivelo::systeme
+}  // namespace trivelo::sys

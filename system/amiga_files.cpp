@@ -27,53 +27,53 @@ namespace {
 BPTR handle(void* f) { return reinterpret_cast<BPTR>(f); }
 }  // namespace
 
-LecteurLignes::LecteurLignes(const char* nom, unsigned tampon) : taille_(tampon) {
-  BPTR fh = nom ? Open(nom, MODE_OLDFILE) : 0;
+LineReader::LineReader(const char* name, unsigned buffer) : size_(buffer) {
+  BPTR fh = name ? Open(name, MODE_OLDFILE) : 0;
   if (!fh) return;
-  fichier_ = reinterpret_cast<void*>(fh);
-  ouvert_ = true;
-  tampon_ = static_cast<char*>(AllocVec(tampon, MEMF_ANY));
-  tampon_pret_ = tampon_ != nullptr;
+  file_ = reinterpret_cast<void*>(fh);
+  open_ = true;
+  buffer_ = static_cast<char*>(AllocVec(buffer, MEMF_ANY));
+  buffer_ready_ = buffer_ != nullptr;
 }
 
-LecteurLignes::~LecteurLignes() {
-  if (tampon_) FreeVec(tampon_);
-  if (fichier_) Close(handle(fichier_));
+LineReader::~LineReader() {
+  if (buffer_) FreeVec(buffer_);
+  if (file_) Close(handle(file_));
 }
 
-bool LecteurLignes::suivante(std::string& ligne) {
-  ligne.clear();
-  if (!fichier_ || !tampon_) return false;
+bool LineReader::next_line(std::string& line) {
+  line.clear();
+  if (!file_ || !buffer_) return false;
   SetIoErr(0);
-  if (FGets(handle(fichier_), reinterpret_cast<STRPTR>(tampon_), taille_) == nullptr) {
-    if (IoErr() != 0) erreur_ = true;
+  if (FGets(handle(file_), reinterpret_cast<STRPTR>(buffer_), size_) == nullptr) {
+    if (IoErr() != 0) failed_ = true;
     return false;
   }
-  ligne.assign(tampon_, std::strlen(tampon_));
+  line.assign(buffer_, std::strlen(buffer_));
   return true;
 }
 
-EcrivainLignes::EcrivainLignes(const char* nom) {
-  BPTR fh = nom ? Open(nom, MODE_NEWFILE) : 0;
-  fichier_ = reinterpret_cast<void*>(fh);
-  ouvert_ = fh != 0;
+LineWriter::LineWriter(const char* name) {
+  BPTR fh = name ? Open(name, MODE_NEWFILE) : 0;
+  file_ = reinterpret_cast<void*>(fh);
+  open_ = fh != 0;
 }
 
-EcrivainLignes::~EcrivainLignes() { fermer(); }
+LineWriter::~LineWriter() { close(); }
 
-void EcrivainLignes::ligne(std::string_view texte) {
-  if (!fichier_) return;
-  const LONG n = static_cast<LONG>(texte.size());
-  if (n > 0 && Write(handle(fichier_), const_cast<char*>(texte.data()), n) != n) erreur_ = true;
-  if (Write(handle(fichier_), const_cast<char*>("\n"), 1) != 1) erreur_ = true;
+void LineWriter::line(std::string_view text) {
+  if (!file_) return;
+  const LONG n = static_cast<LONG>(text.size());
+  if (n > 0 && Write(handle(file_), const_cast<char*>(text.data()), n) != n) failed_ = true;
+  if (Write(handle(file_), const_cast<char*>("\n"), 1) != 1) failed_ = true;
 }
 
-bool EcrivainLignes::fermer() {
-  if (fichier_) {
-    if (!Close(handle(fichier_))) erreur_ = true;
-    fichier_ = nullptr;
+bool LineWriter::close() {
+  if (file_) {
+    if (!Close(handle(file_))) failed_ = true;
+    file_ = nullptr;
   }
-  return ouvert_ && !erreur_;
+  return open_ && !failed_;
 }
 
 // ---- File copy ---------------------------------------------------------------------------------------
@@ -82,162 +82,162 @@ namespace {
 
 // Copies the whole content through the buffer, piece by piece. False when a read or a write fails
 // (a full disk, a read error), so that a partial copy is never taken for a complete one.
-bool contenucopier(BPTR entree, BPTR sortie, APTR tampon, LONG taille) {
-  LONG lu;
-  while ((lu = Read(entree, tampon, taille)) > 0) {
-    if (Write(sortie, tampon, lu) != lu) return false;
+bool copy_contents(BPTR in, BPTR out, APTR buffer, LONG size) {
+  LONG got;
+  while ((got = Read(in, buffer, size)) > 0) {
+    if (Write(out, buffer, got) != got) return false;
   }
-  return lu == 0;
+  return got == 0;
 }
 
 // Opens both files and copies; false when either cannot be opened or the copy fails. A destination
 // that was opened but not completely written is deleted again.
-bool fichierstransferer(const char* source, const char* destination, APTR tampon, LONG taille) {
-  BPTR entree = Open(source, MODE_OLDFILE);
-  if (entree == 0) return false;
-  BPTR sortie = Open(destination, MODE_NEWFILE);
-  if (sortie == 0) {
-    Close(entree);
+bool transfer_file(const char* source, const char* destination, APTR buffer, LONG size) {
+  BPTR in = Open(source, MODE_OLDFILE);
+  if (in == 0) return false;
+  BPTR out = Open(destination, MODE_NEWFILE);
+  if (out == 0) {
+    Close(in);
     return false;
   }
-  bool complet = contenucopier(entree, sortie, tampon, taille);
-  if (!Close(sortie)) complet = false;  // the last buffered write can fail on closing
-  Close(entree);
-  if (!complet) {
+  bool complete = copy_contents(in, out, buffer, size);
+  if (!Close(out)) complete = false;  // the last buffered write can fail on closing
+  Close(in);
+  if (!complete) {
     // What went wrong is the caller's to ask (IoErr), not that of removing the piece written.
-    const LONG erreur = IoErr();
+    const LONG error = IoErr();
     DeleteFile(destination);
-    SetIoErr(erreur);
+    SetIoErr(error);
   }
-  return complet;
+  return complete;
 }
 
 }  // namespace
 
 #if defined(__amigaos4__)
 
-bool fichiercopier2(const char* source, const char* destination, bool garder_date) {
+bool fichiercopier2(const char* source, const char* destination, bool keep_date) {
   if (source == nullptr || destination == nullptr) return false;
-  struct ExamineData* donnees = ExamineObjectTags(EX_StringNameInput, (ULONG)source, TAG_END);
-  if (donnees == nullptr) {
-    const LONG erreur = IoErr();
+  struct ExamineData* data = ExamineObjectTags(EX_StringNameInput, (ULONG)source, TAG_END);
+  if (data == nullptr) {
+    const LONG error = IoErr();
     std::fflush(stdout);  // keeps the order of this program's own lines and the system's text
-    PrintFault(erreur, nullptr);
+    PrintFault(error, nullptr);
     std::printf("[fichiercopier2] le fichier %s n'a pas \xe9t\xe9 trouv\xe9.\n", source);
     return false;
   }
 
-  const ULONG kTailleTampon = 1048577;
-  const LONG kTailleLecture = 1048576;
-  APTR tampon = AllocVecTags(kTailleTampon, AVT_Type, MEMF_SHARED, TAG_DONE);
-  if (tampon == nullptr) {
-    FreeDosObject(DOS_EXAMINEDATA, donnees);
+  const ULONG kBufferSize = 1048577;
+  const LONG kReadSize = 1048576;
+  APTR buffer = AllocVecTags(kBufferSize, AVT_Type, MEMF_SHARED, TAG_DONE);
+  if (buffer == nullptr) {
+    FreeDosObject(DOS_EXAMINEDATA, data);
     return false;
   }
 
-  const bool complet = fichierstransferer(source, destination, tampon, kTailleLecture);
-  if (complet) {
+  const bool complete = transfer_file(source, destination, buffer, kReadSize);
+  if (complete) {
     // The attributes go only onto a complete copy.
-    SetComment(destination, donnees->Comment != nullptr ? donnees->Comment : "");
-    if (garder_date) SetDate(destination, &donnees->Date);
-    SetProtection(destination, static_cast<LONG>(donnees->Protection));
+    SetComment(destination, data->Comment != nullptr ? data->Comment : "");
+    if (keep_date) SetDate(destination, &data->Date);
+    SetProtection(destination, static_cast<LONG>(data->Protection));
   }
 
-  FreeVec(tampon);
-  FreeDosObject(DOS_EXAMINEDATA, donnees);
-  return complet;
+  FreeVec(buffer);
+  FreeDosObject(DOS_EXAMINEDATA, data);
+  return complete;
 }
 
 #else
 
-bool fichiercopier2(const char* source, const char* destination, bool garder_date) {
+bool fichiercopier2(const char* source, const char* destination, bool keep_date) {
   if (source == nullptr || destination == nullptr) return false;
   struct FileInfoBlock* fib = static_cast<struct FileInfoBlock*>(AllocDosObject(DOS_FIB, nullptr));
   if (fib == nullptr) return false;
-  BPTR verrou = Lock(source, SHARED_LOCK);
-  if (verrou == 0) {
+  BPTR lock = Lock(source, SHARED_LOCK);
+  if (lock == 0) {
     FreeDosObject(DOS_FIB, fib);
     return false;
   }
-  const LONG examine = Examine(verrou, fib);
-  UnLock(verrou);
+  const LONG examine = Examine(lock, fib);
+  UnLock(lock);
   if (!examine) {
     FreeDosObject(DOS_FIB, fib);
     return false;
   }
 
-  const ULONG kTailleTampon = 10240000;
-  APTR tampon = AllocVec(kTailleTampon, MEMF_ANY);
-  if (tampon == nullptr) {
+  const ULONG kBufferSize = 10240000;
+  APTR buffer = AllocVec(kBufferSize, MEMF_ANY);
+  if (buffer == nullptr) {
     FreeDosObject(DOS_FIB, fib);
     return false;
   }
 
-  const bool complet = fichierstransferer(source, destination, tampon, static_cast<LONG>(kTailleTampon));
-  if (complet) {
+  const bool complete = transfer_file(source, destination, buffer, static_cast<LONG>(kBufferSize));
+  if (complete) {
     // The attributes go only onto a complete copy.
     SetComment(destination, fib->fib_Comment);
-    if (garder_date) SetFileDate(destination, &fib->fib_Date);
+    if (keep_date) SetFileDate(destination, &fib->fib_Date);
     SetProtection(destination, fib->fib_Protection);
   }
 
-  FreeVec(tampon);
+  FreeVec(buffer);
   FreeDosObject(DOS_FIB, fib);
-  return complet;
+  return complete;
 }
 
 #endif
 
 }  // namespace trivelo
 
-namespace trivelo::systeme {
+namespace trivelo::sys {
 
 namespace {
 
 // Examines a name; false when it cannot be locked.
-bool examiner(const std::string& chemin, LONG& type, int64_t& taille) {
-  BPTR verrou = Lock(chemin.c_str(), SHARED_LOCK);
-  if (!verrou) return false;
+bool examine(const std::string& path, LONG& type, int64_t& size) {
+  BPTR lock = Lock(path.c_str(), SHARED_LOCK);
+  if (!lock) return false;
   bool ok = false;
   auto* fib = static_cast<struct FileInfoBlock*>(AllocDosObject(DOS_FIB, nullptr));
   if (fib != nullptr) {
-    if (Examine(verrou, fib)) {
+    if (Examine(lock, fib)) {
       type = fib->fib_DirEntryType;
-      taille = fib->fib_Size;
+      size = fib->fib_Size;
       ok = true;
     }
     FreeDosObject(DOS_FIB, fib);
   }
-  UnLock(verrou);
+  UnLock(lock);
   return ok;
 }
 
-bool renommer(const std::string& de, const std::string& vers) { return Rename(de.c_str(), vers.c_str()) != 0; }
+bool rename_object(const std::string& from, const std::string& to) { return Rename(from.c_str(), to.c_str()) != 0; }
 
 }  // namespace
 
-FichierBrut::~FichierBrut() { fermer(); }
+RawFile::~RawFile() { close(); }
 
-bool FichierBrut::ouvrir_lecture(const std::string& chemin) {
-  fermer();
-  erreur_ = false;
-  BPTR fh = Open(chemin.c_str(), MODE_OLDFILE);
-  fichier_ = reinterpret_cast<void*>(fh);
+bool RawFile::open_read(const std::string& path) {
+  close();
+  failed_ = false;
+  BPTR fh = Open(path.c_str(), MODE_OLDFILE);
+  file_ = reinterpret_cast<void*>(fh);
   return fh != 0;
 }
 
-bool FichierBrut::ouvrir_ecriture(const std::string& chemin) {
-  fermer();
-  erreur_ = false;
-  BPTR fh = Open(chemin.c_str(), MODE_NEWFILE);
-  fichier_ = reinterpret_cast<void*>(fh);
+bool RawFile::open_write(const std::string& path) {
+  close();
+  failed_ = false;
+  BPTR fh = Open(path.c_str(), MODE_NEWFILE);
+  file_ = reinterpret_cast<void*>(fh);
   return fh != 0;
 }
 
-bool FichierBrut::open_append(const std::string& chemin) {
-  fermer();
-  erreur_ = false;
-  BPTR fh = Open(chemin.c_str(), MODE_READWRITE);
+bool RawFile::open_append(const std::string& path) {
+  close();
+  failed_ = false;
+  BPTR fh = Open(path.c_str(), MODE_READWRITE);
   if (fh == 0) return false;
   if (Seek(fh, 0, OFFSET_END) < 0) {
     const LONG error = IoErr();
@@ -245,84 +245,84 @@ bool FichierBrut::open_append(const std::string& chemin) {
     SetIoErr(error);
     return false;
   }
-  fichier_ = reinterpret_cast<void*>(fh);
+  file_ = reinterpret_cast<void*>(fh);
   return true;
 }
 
-long FichierBrut::lire(void* tampon, long taille) {
-  if (fichier_ == nullptr) return -1;
-  const LONG n = Read(handle(fichier_), tampon, static_cast<LONG>(taille));
+long RawFile::read(void* buffer, long size) {
+  if (file_ == nullptr) return -1;
+  const LONG n = Read(handle(file_), buffer, static_cast<LONG>(size));
   return n < 0 ? -1 : static_cast<long>(n);
 }
 
-bool FichierBrut::ecrire(const void* tampon, long taille) {
-  if (fichier_ == nullptr) return false;
-  if (taille == 0) return true;
-  if (Write(handle(fichier_), tampon, static_cast<LONG>(taille)) != static_cast<LONG>(taille)) {
-    erreur_ = true;
+bool RawFile::write(const void* buffer, long size) {
+  if (file_ == nullptr) return false;
+  if (size == 0) return true;
+  if (Write(handle(file_), buffer, static_cast<LONG>(size)) != static_cast<LONG>(size)) {
+    failed_ = true;
     return false;
   }
   return true;
 }
 
-bool FichierBrut::fermer() {
-  if (fichier_ == nullptr) return false;
-  if (!Close(handle(fichier_))) erreur_ = true;
-  fichier_ = nullptr;
-  return !erreur_;
+bool RawFile::close() {
+  if (file_ == nullptr) return false;
+  if (!Close(handle(file_))) failed_ = true;
+  file_ = nullptr;
+  return !failed_;
 }
 
-bool existe(const std::string& chemin) {
-  BPTR verrou = Lock(chemin.c_str(), SHARED_LOCK);
-  if (verrou) {
-    UnLock(verrou);
+bool exists(const std::string& path) {
+  BPTR lock = Lock(path.c_str(), SHARED_LOCK);
+  if (lock) {
+    UnLock(lock);
     return true;
   }
   return IoErr() == ERROR_OBJECT_IN_USE;
 }
 
-bool est_dossier(const std::string& chemin) {
+bool is_folder(const std::string& path) {
   LONG type = 0;
-  int64_t taille = 0;
-  return examiner(chemin, type, taille) && type > 0;
+  int64_t size = 0;
+  return examine(path, type, size) && type > 0;
 }
 
-bool supprimer(const std::string& chemin) {
+bool remove_file(const std::string& path) {
   const LONG earlier = IoErr();
-  bool gone = !existe(chemin);
+  bool gone = !exists(path);
   if (!gone) {
-    if (est_dossier(chemin)) return false;
-    gone = DeleteFile(chemin.c_str()) != DOSFALSE;
+    if (is_folder(path)) return false;
+    gone = DeleteFile(path.c_str()) != DOSFALSE;
     // A delete-protected file goes all the same: it is ours to replace.
-    if (!gone && IoErr() == ERROR_DELETE_PROTECTED && SetProtection(chemin.c_str(), 0)) {
-      gone = DeleteFile(chemin.c_str()) != DOSFALSE;
+    if (!gone && IoErr() == ERROR_DELETE_PROTECTED && SetProtection(path.c_str(), 0)) {
+      gone = DeleteFile(path.c_str()) != DOSFALSE;
     }
-    if (!gone) gone = !existe(chemin);
+    if (!gone) gone = !exists(path);
   }
   if (gone) SetIoErr(earlier);
   return gone;
 }
 
-bool remplacer(const std::string& nouveau, const std::string& destination) {
-  if (!existe(destination)) return renommer(nouveau, destination);
-  if (est_dossier(destination)) return false;
+bool replace_file(const std::string& new_file, const std::string& destination) {
+  if (!exists(destination)) return rename_object(new_file, destination);
+  if (is_folder(destination)) return false;
   // Rename refuses an existing destination: move the old file aside, rename the new one in, and
   // only then delete the old one. If the new one cannot take its place, the old one goes back.
-  const std::string ancien = destination + ".old";
-  if (!supprimer(ancien)) return false;
-  if (!renommer(destination, ancien)) return false;
-  if (!renommer(nouveau, destination)) {
-    renommer(ancien, destination);
+  const std::string old = destination + ".old";
+  if (!remove_file(old)) return false;
+  if (!rename_object(destination, old)) return false;
+  if (!rename_object(new_file, destination)) {
+    rename_object(old, destination);
     return false;
   }
-  supprimer(ancien);
+  remove_file(old);
   return true;
 }
 
-bool dossier_creer(const std::string& chemin) {
-  BPTR verrou = CreateDir(chemin.c_str());
-  if (verrou) UnLock(verrou);
-  return est_dossier(chemin);
+bool create_folder(const std::string& path) {
+  BPTR lock = CreateDir(path.c_str());
+  if (lock) UnLock(lock);
+  return is_folder(path);
 }
 
 FileError last_file_error() {
@@ -339,9 +339,9 @@ FileError last_file_error() {
   }
 }
 
-bool rename_file(const std::string& from, const std::string& to) { return renommer(from, to); }
+bool rename_file(const std::string& from, const std::string& to) { return rename_object(from, to); }
 
-bool move_into_place(const std::string& staged, const std::string& target) { return renommer(staged, target); }
+bool move_into_place(const std::string& staged, const std::string& target) { return rename_object(staged, target); }
 
 bool flush_file(const std::string&) { return true; }
 
@@ -354,4 +354,4 @@ bool flush_folder(const std::string& folder) {
   return flushed != DOSFALSE || error == ERROR_ACTION_NOT_KNOWN;
 }
 
-}  // namespace trivelo::systeme
+}  // namespace trivelo::sys

@@ -23,7 +23,7 @@
 #include "system_files.h"
 #include "system_game.h"
 
-namespace trivelo::systeme {
+namespace trivelo::sys {
 
 namespace fs = std::filesystem;
 
@@ -53,37 +53,37 @@ bool sync_path(const std::string& path, int flags) {
 
 std::FILE* open_file(const std::string& name, const char* mode) { return std::fopen(host_name(name).c_str(), mode); }
 
-bool existe(const std::string& chemin) {
-  struct stat etat;
-  return ::lstat(host_name(chemin).c_str(), &etat) == 0;
+bool exists(const std::string& path) {
+  struct stat status;
+  return ::lstat(host_name(path).c_str(), &status) == 0;
 }
 
-bool est_dossier(const std::string& chemin) {
-  struct stat etat;
-  return ::stat(host_name(chemin).c_str(), &etat) == 0 && S_ISDIR(etat.st_mode);
+bool is_folder(const std::string& path) {
+  struct stat status;
+  return ::stat(host_name(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-bool supprimer(const std::string& chemin) {
+bool remove_file(const std::string& path) {
   const int earlier = errno;
-  const std::string n = host_name(chemin);
-  struct stat etat;
+  const std::string n = host_name(path);
+  struct stat status;
   bool gone;
-  if (::lstat(n.c_str(), &etat) != 0) gone = errno == ENOENT;
-  else if (S_ISDIR(etat.st_mode)) return false;
+  if (::lstat(n.c_str(), &status) != 0) gone = errno == ENOENT;
+  else if (S_ISDIR(status.st_mode)) return false;
   else gone = ::unlink(n.c_str()) == 0 || errno == ENOENT;
   if (gone) errno = earlier;
   return gone;
 }
 
-bool remplacer(const std::string& nouveau, const std::string& destination) {
+bool replace_file(const std::string& new_file, const std::string& destination) {
   // rename replaces the destination in one step, whatever its permissions.
-  if (est_dossier(destination)) return false;
-  return ::rename(host_name(nouveau).c_str(), host_name(destination).c_str()) == 0;
+  if (is_folder(destination)) return false;
+  return ::rename(host_name(new_file).c_str(), host_name(destination).c_str()) == 0;
 }
 
-bool dossier_creer(const std::string& chemin) {
-  ::mkdir(host_name(chemin).c_str(), 0777);
-  return est_dossier(chemin);
+bool create_folder(const std::string& path) {
+  ::mkdir(host_name(path).c_str(), 0777);
+  return is_folder(path);
 }
 
 FileError last_file_error() {
@@ -107,7 +107,7 @@ bool rename_file(const std::string& from, const std::string& to) {
   if (errno != EINVAL && errno != ENOSYS) return false;
 #endif
   // A file system without the no-replace flag: look first (the installer is the only writer here).
-  if (existe(to)) {
+  if (exists(to)) {
     errno = EEXIST;
     return false;
   }
@@ -115,7 +115,7 @@ bool rename_file(const std::string& from, const std::string& to) {
 }
 
 bool move_into_place(const std::string& staged, const std::string& target) {
-  if (est_dossier(target)) {
+  if (is_folder(target)) {
     errno = EISDIR;
     return false;
   }
@@ -130,27 +130,27 @@ bool flush_folder(const std::string& folder) {
 
 bool runs_elevated() { return false; }
 
-std::string zone_travail() { return "temp\\"; }
+std::string work_folder() { return "temp\\"; }
 
-bool folder_examinable(const std::string& dossier) {
+bool folder_examinable(const std::string& folder) {
   // Windows lists "dossier\*.*"; an empty text lists the root of the current drive.
   std::error_code ec;
-  const std::string n = host_name(dossier);
+  const std::string n = host_name(folder);
   return fs::is_directory(n.empty() ? std::string("/") : n, ec);
 }
 
-bool game_file_present(const std::string& chemin) {
+bool game_file_present(const std::string& path) {
   // Windows takes the file's size: a folder or a name without a file has none.
   std::error_code ec;
-  const fs::path p = host_name(chemin);
+  const fs::path p = host_name(path);
   if (!fs::is_regular_file(p, ec)) return false;
   static_cast<void>(fs::file_size(p, ec));
   return !ec;
 }
 
-bool jeu_en_cours(const std::string&) { return false; }
+bool game_running(const std::string&) { return false; }
 
-}  // namespace trivelo::systeme
+}  // namespace trivelo::sys
 
 namespace trivelo {
 
@@ -158,56 +158,56 @@ namespace {
 
 // English (United States) unless TRIVELO_UI_LANGUAGE holds a language identifier written in
 // hexadecimal, as Windows shows them (040C, 0x0C0A, ...).
-uint16_t identifiant_langue() {
-  const char* texte = std::getenv("TRIVELO_UI_LANGUAGE");
-  if (texte != nullptr && *texte != '\0') {
-    char* fin = nullptr;
+uint16_t ui_language_id() {
+  const char* text = std::getenv("TRIVELO_UI_LANGUAGE");
+  if (text != nullptr && *text != '\0') {
+    char* end = nullptr;
     errno = 0;
-    const unsigned long valeur = std::strtoul(texte, &fin, 16);
-    if (errno == 0 && fin != texte && *fin == '\0' && valeur <= 0xFFFF) return static_cast<uint16_t>(valeur);
+    const unsigned long value = std::strtoul(text, &end, 16);
+    if (errno == 0 && end != text && *end == '\0' && value <= 0xFFFF) return static_cast<uint16_t>(value);
   }
   return 0x0409;
 }
 
 }  // namespace
 
-int32_t languedetecter(uint32_t& jeu) {
-  jeu = 0;
-  return langue_windows(identifiant_langue());
+int32_t languedetecter(uint32_t& code_set) {
+  code_set = 0;
+  return windows_language(ui_language_id());
 }
 
-bool fichiercopier2(const char* source_name, const char* destination_name, bool /*garder_date*/) {
+bool fichiercopier2(const char* source_name, const char* destination_name, bool /*keep_date*/) {
   namespace fs = std::filesystem;
   if (source_name == nullptr || destination_name == nullptr) return false;
-  const std::string source = systeme::host_name(source_name);
-  const std::string destination = systeme::host_name(destination_name);
+  const std::string source = sys::host_name(source_name);
+  const std::string destination = sys::host_name(destination_name);
   std::error_code ec;
   // Copying a file onto itself would empty it when the destination is truncated.
   if (fs::exists(destination, ec) && fs::equivalent(source, destination, ec)) return false;
 
-  std::FILE* entree = std::fopen(source.c_str(), "rb");
-  if (entree == nullptr) return false;
-  std::FILE* sortie = std::fopen(destination.c_str(), "wb");
-  if (sortie == nullptr) {
-    std::fclose(entree);
+  std::FILE* in = std::fopen(source.c_str(), "rb");
+  if (in == nullptr) return false;
+  std::FILE* out = std::fopen(destination.c_str(), "wb");
+  if (out == nullptr) {
+    std::fclose(in);
     return false;
   }
 
-  std::vector<char> tampon(1 << 20);
+  std::vector<char> buffer(1 << 20);
   bool ok = true;
   for (;;) {
-    const size_t lu = std::fread(tampon.data(), 1, tampon.size(), entree);
-    if (lu > 0 && std::fwrite(tampon.data(), 1, lu, sortie) != lu) {
+    const size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
+    if (got > 0 && std::fwrite(buffer.data(), 1, got, out) != got) {
       ok = false;
       break;
     }
-    if (lu < tampon.size()) {
-      if (std::ferror(entree)) ok = false;
+    if (got < buffer.size()) {
+      if (std::ferror(in)) ok = false;
       break;
     }
   }
-  if (std::fclose(sortie) != 0) ok = false;
-  std::fclose(entree);
+  if (std::fclose(out) != 0) ok = false;
+  std::fclose(in);
 
   // Like CopyFileA, the copy keeps the source's modification time, whatever the flag says.
   if (ok) {
@@ -219,9 +219,9 @@ bool fichiercopier2(const char* source_name, const char* destination_name, bool 
   // What was written is incomplete: remove it, but never a device or anything else that is not a
   // plain file. What went wrong stays the caller's to ask (errno).
   if (!ok) {
-    const int erreur = errno;
+    const int error = errno;
     if (fs::is_regular_file(destination, ec)) fs::remove(destination, ec);
-    errno = erreur;
+    errno = error;
   }
   return ok;
 }

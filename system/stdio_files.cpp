@@ -10,112 +10,112 @@
 namespace trivelo {
 
 namespace {
-FILE* flux(void* f) { return static_cast<FILE*>(f); }
+FILE* stream(void* f) { return static_cast<FILE*>(f); }
 }  // namespace
 
-LecteurLignes::LecteurLignes(const char* nom, unsigned) {
-  FILE* f = nom ? systeme::open_file(nom, "rb") : nullptr;
-  fichier_ = f;
-  ouvert_ = f != nullptr;
+LineReader::LineReader(const char* name, unsigned) {
+  FILE* f = name ? sys::open_file(name, "rb") : nullptr;
+  file_ = f;
+  open_ = f != nullptr;
 }
 
-LecteurLignes::~LecteurLignes() {
-  if (fichier_) std::fclose(flux(fichier_));
+LineReader::~LineReader() {
+  if (file_) std::fclose(stream(file_));
 }
 
-bool LecteurLignes::suivante(std::string& ligne) {
-  ligne.clear();
-  if (!fichier_) return false;
-  FILE* f = flux(fichier_);
-  bool lu = false;
+bool LineReader::next_line(std::string& line) {
+  line.clear();
+  if (!file_) return false;
+  FILE* f = stream(file_);
+  bool read_any = false;
   for (;;) {
     const int c = std::getc(f);
     if (c == EOF) {
-      if (std::ferror(f)) erreur_ = true;
-      return lu;
+      if (std::ferror(f)) failed_ = true;
+      return read_any;
     }
-    lu = true;
+    read_any = true;
     if (c == '\n') return true;
     if (c == '\r') {
-      const int apres = std::getc(f);
-      if (apres != '\n' && apres != EOF) std::ungetc(apres, f);
+      const int after = std::getc(f);
+      if (after != '\n' && after != EOF) std::ungetc(after, f);
       return true;
     }
-    ligne.push_back(static_cast<char>(c));
+    line.push_back(static_cast<char>(c));
   }
 }
 
-EcrivainLignes::EcrivainLignes(const char* nom) {
-  FILE* f = nom ? systeme::open_file(nom, "wb") : nullptr;
-  fichier_ = f;
-  ouvert_ = f != nullptr;
+LineWriter::LineWriter(const char* name) {
+  FILE* f = name ? sys::open_file(name, "wb") : nullptr;
+  file_ = f;
+  open_ = f != nullptr;
 }
 
-EcrivainLignes::~EcrivainLignes() { fermer(); }
+LineWriter::~LineWriter() { close(); }
 
-void EcrivainLignes::ligne(std::string_view texte) {
-  if (!fichier_) return;
-  FILE* f = flux(fichier_);
-  if (std::fwrite(texte.data(), 1, texte.size(), f) != texte.size()) erreur_ = true;
-  if (std::fwrite("\r\n", 1, 2, f) != 2) erreur_ = true;
+void LineWriter::line(std::string_view text) {
+  if (!file_) return;
+  FILE* f = stream(file_);
+  if (std::fwrite(text.data(), 1, text.size(), f) != text.size()) failed_ = true;
+  if (std::fwrite("\r\n", 1, 2, f) != 2) failed_ = true;
 }
 
-bool EcrivainLignes::fermer() {
-  if (fichier_) {
-    if (std::fclose(flux(fichier_)) != 0) erreur_ = true;
-    fichier_ = nullptr;
+bool LineWriter::close() {
+  if (file_) {
+    if (std::fclose(stream(file_)) != 0) failed_ = true;
+    file_ = nullptr;
   }
-  return ouvert_ && !erreur_;
+  return open_ && !failed_;
 }
 
 }  // namespace trivelo
 
-namespace trivelo::systeme {
+namespace trivelo::sys {
 
-FichierBrut::~FichierBrut() { fermer(); }
+RawFile::~RawFile() { close(); }
 
-bool FichierBrut::ouvrir_lecture(const std::string& chemin) {
-  fermer();
-  erreur_ = false;
-  fichier_ = open_file(chemin, "rb");
-  return fichier_ != nullptr;
+bool RawFile::open_read(const std::string& path) {
+  close();
+  failed_ = false;
+  file_ = open_file(path, "rb");
+  return file_ != nullptr;
 }
 
-bool FichierBrut::ouvrir_ecriture(const std::string& chemin) {
-  fermer();
-  erreur_ = false;
-  fichier_ = open_file(chemin, "wb");
-  return fichier_ != nullptr;
+bool RawFile::open_write(const std::string& path) {
+  close();
+  failed_ = false;
+  file_ = open_file(path, "wb");
+  return file_ != nullptr;
 }
 
-bool FichierBrut::open_append(const std::string& chemin) {
-  fermer();
-  erreur_ = false;
-  fichier_ = open_file(chemin, "ab");
-  return fichier_ != nullptr;
+bool RawFile::open_append(const std::string& path) {
+  close();
+  failed_ = false;
+  file_ = open_file(path, "ab");
+  return file_ != nullptr;
 }
 
-long FichierBrut::lire(void* tampon, long taille) {
-  if (fichier_ == nullptr) return -1;
-  const size_t n = std::fread(tampon, 1, static_cast<size_t>(taille), flux(fichier_));
-  if (n == 0 && std::ferror(flux(fichier_))) return -1;
+long RawFile::read(void* buffer, long size) {
+  if (file_ == nullptr) return -1;
+  const size_t n = std::fread(buffer, 1, static_cast<size_t>(size), stream(file_));
+  if (n == 0 && std::ferror(stream(file_))) return -1;
   return static_cast<long>(n);
 }
 
-bool FichierBrut::ecrire(const void* tampon, long taille) {
-  if (fichier_ == nullptr) return false;
-  if (std::fwrite(tampon, 1, static_cast<size_t>(taille), flux(fichier_)) != static_cast<size_t>(taille)) {
-    erreur_ = true;
+bool RawFile::write(const void* buffer, long size) {
+  if (file_ == nullptr) return false;
+  if (std::fwrite(buffer, 1, static_cast<size_t>(size), stream(file_)) != static_cast<size_t>(size)) {
+    failed_ = true;
     return false;
   }
   return true;
 }
 
-bool FichierBrut::fermer() {
-  if (fichier_ == nullptr) return false;
-  if (std::fclose(flux(fichier_)) != 0) erreur_ = true;
-  fichier_ = nullptr;
-  return !erreur_;
+bool RawFile::close() {
+  if (file_ == nullptr) return false;
+  if (std::fclose(stream(file_)) != 0) failed_ = true;
+  file_ = nullptr;
+  return !failed_;
 }
 
-}  // namespace trivelo::systeme
+}  // namespace trivelo::sys

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-namespace trivelo::systeme {
+namespace trivelo::sys {
 
 // std::fopen of the family's file name for `name`; nullptr when it cannot be opened.
 std::FILE* open_file(const std::string& name, const char* mode);
 
-}  // namespace trivelo::systeme
+}  // namespace trivelo::sys

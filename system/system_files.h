@@ -5,11 +5,11 @@
 //
 // Who implements what, per family (all in system/):
 //   call                                   Win32               POSIX host          Amiga family
-//   FichierBrut                            stdio_files.cpp     stdio_files.cpp     amiga_files.cpp
-//   LecteurLignes, EcrivainLignes          stdio_files.cpp     stdio_files.cpp     amiga_files.cpp
+//   RawFile                            stdio_files.cpp     stdio_files.cpp     amiga_files.cpp
+//   LineReader, LineWriter          stdio_files.cpp     stdio_files.cpp     amiga_files.cpp
 //   fichiercopier2                         win32.cpp           posix.cpp           amiga_files.cpp
-//   existe, est_dossier, supprimer,        win32.cpp           posix.cpp           amiga_files.cpp
-//   remplacer, dossier_creer,
+//   existe, is_folder, supprimer,        win32.cpp           posix.cpp           amiga_files.cpp
+//   remplacer, create_folder,
 //   last_file_error, rename_file,
 //   move_into_place, flush_file,
 //   flush_folder
@@ -24,99 +24,99 @@ namespace trivelo {
 
 // Line-wise reading and writing of text files with the build's rules: C stdio on Windows,
 // dos.library on MorphOS and AmigaOS 4.
-class LecteurLignes {
+class LineReader {
  public:
   // Windows reads lines without their ends (LF, CR or CR LF end a line) and any length.
-  // The Amiga family reads FGets pieces through a buffer of `tampon` bytes: at most tampon - 1
+  // The Amiga family reads FGets pieces through a buffer of `buffer` bytes: at most buffer - 1
   // bytes, up to and including the next LF, which stays in the piece.
-  LecteurLignes(const char* nom, unsigned tampon);
-  ~LecteurLignes();
-  LecteurLignes(const LecteurLignes&) = delete;
-  LecteurLignes& operator=(const LecteurLignes&) = delete;
+  LineReader(const char* name, unsigned buffer);
+  ~LineReader();
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
 
-  bool ouvert() const { return ouvert_; }
-  // False at the end of the file (or on a read error, see erreur()).
-  bool suivante(std::string& ligne);
-  bool erreur() const { return erreur_; }
+  bool opened() const { return open_; }
+  // False at the end of the file (or on a read error, see error()).
+  bool next_line(std::string& line);
+  bool error() const { return failed_; }
   // False when the line buffer could not be allocated (Amiga family).
-  bool tampon_pret() const { return tampon_pret_; }
+  bool buffer_ready() const { return buffer_ready_; }
 
  private:
-  void* fichier_ = nullptr;
-  char* tampon_ = nullptr;
-  unsigned taille_ = 0;
-  bool ouvert_ = false;
-  bool erreur_ = false;
-  bool tampon_pret_ = true;
+  void* file_ = nullptr;
+  char* buffer_ = nullptr;
+  unsigned size_ = 0;
+  bool open_ = false;
+  bool failed_ = false;
+  bool buffer_ready_ = true;
 };
 
-class EcrivainLignes {
+class LineWriter {
  public:
-  explicit EcrivainLignes(const char* nom);  // creates or truncates
-  ~EcrivainLignes();
-  EcrivainLignes(const EcrivainLignes&) = delete;
-  EcrivainLignes& operator=(const EcrivainLignes&) = delete;
+  explicit LineWriter(const char* name);  // creates or truncates
+  ~LineWriter();
+  LineWriter(const LineWriter&) = delete;
+  LineWriter& operator=(const LineWriter&) = delete;
 
-  bool ouvert() const { return ouvert_; }
+  bool opened() const { return open_; }
   // Writes the text and the build's line end.
-  void ligne(std::string_view texte);
+  void line(std::string_view text);
   // Closes the file; true when it was opened and every write (and the close) succeeded.
-  bool fermer();
+  bool close();
 
  private:
-  void* fichier_ = nullptr;
-  bool ouvert_ = false;
-  bool erreur_ = false;
+  void* file_ = nullptr;
+  bool open_ = false;
+  bool failed_ = false;
 };
 
-// Copies a file, replacing the destination; with `garder_date` the copy keeps the source's
+// Copies a file, replacing the destination; with `keep_date` the copy keeps the source's
 // modification date (and, on the Amiga family, its comment and protection bits too).
 // Returns false when the source or the destination cannot be opened, or when a read or a write
 // fails (a partly written destination is then removed).
-bool fichiercopier2(const char* source, const char* destination, bool garder_date);
+bool fichiercopier2(const char* source, const char* destination, bool keep_date);
 
 }  // namespace trivelo
 
-namespace trivelo::systeme {
+namespace trivelo::sys {
 
 // A file read or written as raw bytes, in blocks.
-class FichierBrut {
+class RawFile {
  public:
-  FichierBrut() = default;
-  ~FichierBrut();
-  FichierBrut(const FichierBrut&) = delete;
-  FichierBrut& operator=(const FichierBrut&) = delete;
+  RawFile() = default;
+  ~RawFile();
+  RawFile(const RawFile&) = delete;
+  RawFile& operator=(const RawFile&) = delete;
 
-  bool ouvrir_lecture(const std::string& chemin);
+  bool open_read(const std::string& path);
   // Creates the file, or empties it when it exists.
-  bool ouvrir_ecriture(const std::string& chemin);
+  bool open_write(const std::string& path);
   // Opens the file for writing at its end; creates it when it is missing.
-  bool open_append(const std::string& chemin);
+  bool open_append(const std::string& path);
   // Bytes read into the buffer; 0 at the end of the file; -1 on a read error.
-  long lire(void* tampon, long taille);
+  long read(void* buffer, long size);
   // False unless every byte was written.
-  bool ecrire(const void* tampon, long taille);
+  bool write(const void* buffer, long size);
   // Closes the file; false when it was not open, a write failed or the close failed.
-  bool fermer();
+  bool close();
 
  private:
-  void* fichier_ = nullptr;
-  bool erreur_ = false;
+  void* file_ = nullptr;
+  bool failed_ = false;
 };
 
 // True when a file or a folder of that name exists.
-bool existe(const std::string& chemin);
+bool exists(const std::string& path);
 // True when the name is a folder.
-bool est_dossier(const std::string& chemin);
+bool is_folder(const std::string& path);
 // Removes a file (a read-only one too). True when no file of that name is left afterwards; then the
 // platform's report of an earlier failure (see last_file_error) is left as it was, so that cleaning
 // up after a failed write does not hide why it failed.
-bool supprimer(const std::string& chemin);
+bool remove_file(const std::string& path);
 // Puts a complete new file in place of the destination, which may be read-only and may be missing.
 // On failure the destination is left as it was and the new file stays where it is.
-bool remplacer(const std::string& nouveau, const std::string& destination);
+bool replace_file(const std::string& new_file, const std::string& destination);
 // Creates a folder; true when it exists afterwards.
-bool dossier_creer(const std::string& chemin);
+bool create_folder(const std::string& path);
 
 // Why the last file call that failed did so, as the platform reported it (errno, GetLastError or
 // IoErr), read right after the failing call.
@@ -137,4 +137,4 @@ bool flush_file(const std::string& path);
 // Windows nothing (every move is written through).
 bool flush_folder(const std::string& folder);
 
-}  // namespace trivelo::systeme
+}  // namespace trivelo::sys

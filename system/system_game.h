@@ -5,14 +5,14 @@
 //   call                 Win32                        POSIX host                 Amiga family
 //   folder_examinable    win32.cpp: "*.*" listing     posix.cpp: is a folder     amiga.cpp: shared lock
 //   game_file_present    win32.cpp: file size         posix.cpp: plain file      amiga.cpp: shared lock
-//   jeu_en_cours         win32.cpp: game's window     posix.cpp: never           amiga.cpp: application
+//   game_running         win32.cpp: game's window     posix.cpp: never           amiga.cpp: application
 //                                                                                (AmigaOS 4), process
 //                                                                                (MorphOS)
 #pragma once
 
 #include <string>
 
-namespace trivelo::systeme {
+namespace trivelo::sys {
 
 // The folder can be examined. Windows: a listing of the folder with the pattern "*.*" can be
 // started (an empty name lists the root of the current drive). Amiga family: a shared lock on the
@@ -27,6 +27,6 @@ bool game_file_present(const std::string& path);
 
 // Whether the game is running: Windows looks for its window (one of another process), AmigaOS 4
 // for its application, MorphOS for its process. The game file path is only used by MorphOS.
-bool jeu_en_cours(const std::string& fichier_jeu);
+bool game_running(const std::string& game_file);
 
-}  // namespace trivelo::systeme
+}  // namespace trivelo::sys

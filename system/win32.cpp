@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "fichiers.h"
+#include "files.h"
 #include "foldercheck.h"
 #include "messages.h"
 #include "stdio_open.h"
@@ -15,52 +15,52 @@
 #include "system_files.h"
 #include "system_game.h"
 
-namespace trivelo::systeme {
+namespace trivelo::sys {
 
 namespace {
-DWORD attributs(const std::string& chemin) { return GetFileAttributesA(chemin.c_str()); }
+DWORD attributes(const std::string& path) { return GetFileAttributesA(path.c_str()); }
 }  // namespace
 
 std::FILE* open_file(const std::string& name, const char* mode) { return std::fopen(name.c_str(), mode); }
 
-bool existe(const std::string& chemin) { return attributs(chemin) != INVALID_FILE_ATTRIBUTES; }
+bool exists(const std::string& path) { return attributes(path) != INVALID_FILE_ATTRIBUTES; }
 
-bool est_dossier(const std::string& chemin) {
-  const DWORD a = attributs(chemin);
+bool is_folder(const std::string& path) {
+  const DWORD a = attributes(path);
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool supprimer(const std::string& chemin) {
+bool remove_file(const std::string& path) {
   const DWORD earlier = GetLastError();
   const int earlier_errno = errno;
-  const DWORD a = attributs(chemin);
+  const DWORD a = attributes(path);
   if (a != INVALID_FILE_ATTRIBUTES) {
     if (a & FILE_ATTRIBUTE_DIRECTORY) return false;
-    if (a & FILE_ATTRIBUTE_READONLY) SetFileAttributesA(chemin.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (!DeleteFileA(chemin.c_str()) && attributs(chemin) != INVALID_FILE_ATTRIBUTES) return false;
+    if (a & FILE_ATTRIBUTE_READONLY) SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (!DeleteFileA(path.c_str()) && attributes(path) != INVALID_FILE_ATTRIBUTES) return false;
   }
   SetLastError(earlier);
   errno = earlier_errno;
   return true;
 }
 
-bool remplacer(const std::string& nouveau, const std::string& destination) {
-  const DWORD a = attributs(destination);
+bool replace_file(const std::string& new_file, const std::string& destination) {
+  const DWORD a = attributes(destination);
   if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) return false;
   // A read-only roster is replaced all the same: clear the flag first, put it back if the move fails.
-  const bool lecture_seule = a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY);
-  if (lecture_seule) SetFileAttributesA(destination.c_str(), (a & ~FILE_ATTRIBUTE_READONLY) | FILE_ATTRIBUTE_NORMAL);
-  if (MoveFileExA(nouveau.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED |
+  const bool read_only = a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY);
+  if (read_only) SetFileAttributesA(destination.c_str(), (a & ~FILE_ATTRIBUTE_READONLY) | FILE_ATTRIBUTE_NORMAL);
+  if (MoveFileExA(new_file.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED |
                                                           MOVEFILE_WRITE_THROUGH)) {
     return true;
   }
-  if (lecture_seule) SetFileAttributesA(destination.c_str(), a);
+  if (read_only) SetFileAttributesA(destination.c_str(), a);
   return false;
 }
 
-bool dossier_creer(const std::string& chemin) {
-  CreateDirectoryA(chemin.c_str(), nullptr);
-  return est_dossier(chemin);
+bool create_folder(const std::string& path) {
+  CreateDirectoryA(path.c_str(), nullptr);
+  return is_folder(path);
 }
 
 FileError last_file_error() {
@@ -89,7 +89,7 @@ bool rename_file(const std::string& from, const std::string& to) {
 }
 
 bool move_into_place(const std::string& staged, const std::string& target) {
-  if (est_dossier(target)) {
+  if (is_folder(target)) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
@@ -98,7 +98,7 @@ bool move_into_place(const std::string& staged, const std::string& target) {
 
 bool flush_file(const std::string& path) {
   // FlushFileBuffers needs write access; a copy may carry the read-only flag of its source.
-  const DWORD a = attributs(path);
+  const DWORD a = attributes(path);
   const bool read_only = a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY);
   if (read_only) SetFileAttributesA(path.c_str(), a & ~FILE_ATTRIBUTE_READONLY);
   const HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -127,27 +127,27 @@ bool runs_elevated() {
   return elevated;
 }
 
-std::string zone_travail() { return "temp\\"; }
+std::string work_folder() { return "temp\\"; }
 
-bool folder_examinable(const std::string& dossier) {
-  std::string motif = dossier;
-  cheminterminer(motif);
-  motif += "*.*";
-  WIN32_FIND_DATAA donnees;
-  const HANDLE h = FindFirstFileA(motif.c_str(), &donnees);
+bool folder_examinable(const std::string& folder) {
+  std::string pattern = folder;
+  cheminterminer(pattern);
+  pattern += "*.*";
+  WIN32_FIND_DATAA data;
+  const HANDLE h = FindFirstFileA(pattern.c_str(), &data);
   if (h == INVALID_HANDLE_VALUE) return false;
   FindClose(h);
   return true;
 }
 
-bool game_file_present(const std::string& chemin) {
+bool game_file_present(const std::string& path) {
   // The file's size can be taken: a name without a file, or a folder, has none.
-  WIN32_FILE_ATTRIBUTE_DATA donnees;
-  if (!GetFileAttributesExA(chemin.c_str(), GetFileExInfoStandard, &donnees)) return false;
-  return (donnees.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return false;
+  return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-bool jeu_en_cours(const std::string&) {
+bool game_running(const std::string&) {
   // Every top-level window with the game's title, as FindWindowA matches it, except this
   // process's own: the installer's window carries that very title when message 1 is the game's
   // name and no title line matches the language.
@@ -161,17 +161,17 @@ bool jeu_en_cours(const std::string&) {
   return false;
 }
 
-}  // namespace trivelo::systeme
+}  // namespace trivelo::sys
 
 namespace trivelo {
 
-int32_t languedetecter(uint32_t& jeu) {
+int32_t languedetecter(uint32_t& code_set) {
   // Windows texts need no code set: the catalogue's bytes go to the ANSI calls unchanged.
-  jeu = 0;
-  return langue_windows(static_cast<uint16_t>(GetUserDefaultUILanguage()));
+  code_set = 0;
+  return windows_language(static_cast<uint16_t>(GetUserDefaultUILanguage()));
 }
 
-bool fichiercopier2(const char* source, const char* destination, bool /*garder_date*/) {
+bool fichiercopier2(const char* source, const char* destination, bool /*keep_date*/) {
   // CopyFileA replaces an existing destination, keeps the modification time and removes what it
   // wrote when the copy fails half-way.
   if (source == nullptr || destination == nullptr) return false;

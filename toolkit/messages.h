@@ -5,48 +5,48 @@
 #include <cstdint>
 #include <string>
 
-#include "liste.h"
+#include "line_list.h"
 #include "platform.h"
 
 namespace trivelo {
 
-enum Langue : int32_t {
-  kFrancais = 0,
-  kAnglais = 1,
-  kItalien = 2,
-  kAllemand = 3,
-  kEspagnol = 4,
-  kSuedois = 5,
-  kRusse = 6,
-  kPolonais = 8,
-  kHongrois = 9,
-  kPortugais = 10,
-  kGrec = 11,
+enum Language : int32_t {
+  kFrench = 0,
+  kEnglish = 1,
+  kItalian = 2,
+  kGerman = 3,
+  kSpanish = 4,
+  kSwedish = 5,
+  kRussian = 6,
+  kPolish = 8,
+  kHungarian = 9,
+  kPortuguese = 10,
+  kGreek = 11,
 };
 
 // Language number of a Windows user-interface language identifier (first match in the table;
 // English for any other identifier).
-int32_t langue_windows(uint16_t identifiant);
+int32_t windows_language(uint16_t identifier);
 
-struct LangueAmiga {
-  int32_t langue;
-  uint32_t jeu;  // text code set (IANA MIBenum)
+struct AmigaLanguage {
+  int32_t language;
+  uint32_t code_set;  // text code set (IANA MIBenum)
 };
 // Language number and text code set for a default locale's language name and code set, with the
 // table of the given Amiga-family platform (each knows only its own spelling of the names).
-LangueAmiga langue_amiga(Platform plateforme, const char* nom_langue, uint32_t jeu_locale);
+AmigaLanguage amiga_language(Platform platform, const char* language_name, uint32_t locale_code_set);
 
 // The numbers the catalogue is read for: 0-5, 8, 10 and 11; every other number becomes English.
-int32_t langue_repli(int32_t langue);
+int32_t language_fallback(int32_t language);
 
 // Loads the catalogue lines of one language; the empty catalogue when the file cannot be read.
-Liste messagescharger(const char* nom, int32_t langue);
+LineList messagescharger(const char* name, int32_t language);
 
 // Message n of a catalogue: its n-th text, or the empty text when n is 0 or out of range.
-inline const std::string& message(const Liste& catalogue, uint32_t n) { return listelire(catalogue, n); }
+inline const std::string& message(const LineList& catalogue, uint32_t n) { return listelire(catalogue, n); }
 
 // Parses one catalogue line (as its reader delivers it) for the given language: returns false
-// when the line belongs to another language, otherwise the text into `texte`.
-bool ligne_catalogue(const std::string& ligne, int32_t langue, std::string& texte);
+// when the line belongs to another language, otherwise the text into `text`.
+bool catalogue_line(const std::string& line, int32_t language, std::string& text);
 
 }  // namespace trivelo

@@ -65,17 +65,17 @@ std::string shown(const std::string& text, uint32_t code_set, bool raw) {
 
 const char* language_name(int32_t language) {
   switch (language) {
-    case trivelo::kFrancais: return "French";
-    case trivelo::kAnglais: return "English";
-    case trivelo::kItalien: return "Italian";
-    case trivelo::kAllemand: return "German";
-    case trivelo::kEspagnol: return "Spanish";
-    case trivelo::kSuedois: return "Swedish";
-    case trivelo::kRusse: return "Russian";
-    case trivelo::kPolonais: return "Polish";
-    case trivelo::kHongrois: return "Hungarian";
-    case trivelo::kPortugais: return "Portuguese";
-    case trivelo::kGrec: return "Greek";
+    case trivelo::kFrench: return "French";
+    case trivelo::kEnglish: return "English";
+    case trivelo::kItalian: return "Italian";
+    case trivelo::kGerman: return "German";
+    case trivelo::kSpanish: return "Spanish";
+    case trivelo::kSwedish: return "Swedish";
+    case trivelo::kRussian: return "Russian";
+    case trivelo::kPolish: return "Polish";
+    case trivelo::kHungarian: return "Hungarian";
+    case trivelo::kPortuguese: return "Portuguese";
+    case trivelo::kGreek: return "Greek";
   }
   return "?";
 }
@@ -110,8 +110,8 @@ int main(int argc, char** argv) {
   const int32_t detected[] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11};
   int with_texts = 0;
   for (int32_t language : detected) {
-    const int32_t used = trivelo::langue_repli(language);
-    const uint32_t code_set = used == trivelo::kPolonais ? kLatin2 : kLatin1;
+    const int32_t used = trivelo::language_fallback(language);
+    const uint32_t code_set = used == trivelo::kPolish ? kLatin2 : kLatin1;
     trivelo::Flow flow;
     flow.set_language_override(language, code_set);
     flow.prepare();
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     std::printf("\n== language %d (%s)", language, language_name(language));
     if (used != language) std::printf(" -> fallback %d (%s)", used, language_name(used));
     std::printf(": %u messages\n", trivelo::listecompter(flow.catalogue()));
-    if (flow.catalogue().vide()) {
+    if (flow.catalogue().empty()) {
       std::printf("   no texts in this language: every label would be empty\n");
       flow.finish();
       continue;

@@ -295,7 +295,7 @@ void WindowsShell::set_client_height(int height) {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void WindowsShell::show_screen(Screen screen, const Liste& catalogue) {
+void WindowsShell::show_screen(Screen screen, const LineList& catalogue) {
   if (main_ == nullptr) return;
   destroy_screen();
   const auto text = [&catalogue](uint32_t n) { return message(catalogue, n).c_str(); };

@@ -38,7 +38,7 @@ class WindowsShell final : public FrontEnd {
   // The whole program: start-up, event loop, shutdown. Returns the exit code, always 0.
   int run();
 
-  void show_screen(Screen screen, const Liste& catalogue) override;
+  void show_screen(Screen screen, const LineList& catalogue) override;
   void set_gauge(int value) override;
   void set_busy(bool on) override;
   std::string read_path_field() override;

@@ -15,7 +15,7 @@
 #include <map>
 #include <set>
 
-#include "fichiers.h"
+#include "files.h"
 #include "file_recorder.h"
 #include "installation.h"
 #include "recording_frontend.h"
@@ -243,7 +243,7 @@ TEST_P(CrashConsistency, EveryStopLeavesTheGameBeforeOrAfter) {
   const fs::path game_host = standin::host_path(box.game_folder());
 #endif
   RecordingFrontEnd fe;
-  Liste catalogue;
+  LineList catalogue;
   start_recording(game_host);
   const InstallReport report = install_addon(box.game_folder(), "The Lighthouse Keepers", catalogue, 1, fe);
   const std::vector<FileOp> ops = stop_recording();

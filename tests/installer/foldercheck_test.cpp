@@ -13,10 +13,10 @@
 namespace trivelo::test {
 namespace {
 
-Liste test_catalogue() {
-  Liste catalogue;
-  AjouteurListe ajouteur(catalogue);
-  for (unsigned n = 1; n <= 40; ++n) ajouteur.ajouter(cellulecreer2(message_text(n), std::nullopt, 0));
+LineList test_catalogue() {
+  LineList catalogue;
+  ListAppender appender(catalogue);
+  for (unsigned n = 1; n <= 40; ++n) appender.append(cellulecreer2(message_text(n), std::nullopt, 0));
   return catalogue;
 }
 
@@ -32,7 +32,7 @@ class FolderCheck : public ::testing::Test {
   bool check(std::string folder) { return check_game_folder(folder, catalogue, fe); }
 
   Sandbox box;
-  Liste catalogue = test_catalogue();
+  LineList catalogue = test_catalogue();
   RecordingFrontEnd fe;
 };
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "catalogue_messages.h"
-#include "fichiers.h"
+#include "files.h"
 #include "install_run.h"
 #include "installation.h"
 #include "journal.h"
@@ -176,13 +176,13 @@ TEST_F(Install, PlayersOwnFilesBesideTheGameAreLeftAlone) {
   game.list_file = false;
   box.make_game(game);
   box.make_addon();
-  const fs::path data = box.game / "data", texte = box.game / "texte";
-  fs::create_directories(texte);
+  const fs::path data = box.game / "data", text = box.game / "texte";
+  fs::create_directories(text);
   const std::map<fs::path, std::string> own = {
       {data / "perso.dta.old", "player's roster backup"},
       {data / "perso.dta.new", "another tool's roster"},
-      {texte / "trivelo_lst_ext.txt.old", "Player's list backup\n"},
-      {texte / "trivelo_lst_ext.txt.new", "another tool's list\n"},
+      {text / "trivelo_lst_ext.txt.old", "Player's list backup\n"},
+      {text / "trivelo_lst_ext.txt.new", "another tool's list\n"},
       {data / "perso13_a.png.old", "player's image"},
       {data / "perso3_a.png.old", "player's image backup"},
       {data / "trivelo_extension_image.new", "a file"},

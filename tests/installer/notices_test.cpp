@@ -166,18 +166,18 @@ TEST(CharacterSets, EachPlatformShowsEachLanguageInItsSet) {
     CharacterSet amiga;
   };
   const Case cases[] = {
-      {kFrancais, CharacterSet::Windows1252, CharacterSet::Iso8859_1},
-      {kAnglais, CharacterSet::Windows1252, CharacterSet::Iso8859_1},
-      {kItalien, CharacterSet::Windows1252, CharacterSet::Iso8859_1},
-      {kAllemand, CharacterSet::Windows1252, CharacterSet::Iso8859_1},
-      {kEspagnol, CharacterSet::Windows1252, CharacterSet::Iso8859_1},
-      {kSuedois, CharacterSet::Windows1252, CharacterSet::Iso8859_1},
-      {kPortugais, CharacterSet::Windows1252, CharacterSet::Iso8859_1},
-      {kPolonais, CharacterSet::Windows1250, CharacterSet::Iso8859_2},
-      {kGrec, CharacterSet::Windows1253, CharacterSet::Iso8859_7},
+      {kFrench, CharacterSet::Windows1252, CharacterSet::Iso8859_1},
+      {kEnglish, CharacterSet::Windows1252, CharacterSet::Iso8859_1},
+      {kItalian, CharacterSet::Windows1252, CharacterSet::Iso8859_1},
+      {kGerman, CharacterSet::Windows1252, CharacterSet::Iso8859_1},
+      {kSpanish, CharacterSet::Windows1252, CharacterSet::Iso8859_1},
+      {kSwedish, CharacterSet::Windows1252, CharacterSet::Iso8859_1},
+      {kPortuguese, CharacterSet::Windows1252, CharacterSet::Iso8859_1},
+      {kPolish, CharacterSet::Windows1250, CharacterSet::Iso8859_2},
+      {kGreek, CharacterSet::Windows1253, CharacterSet::Iso8859_7},
       // No texts of their own: the English ones, which are ASCII.
-      {kRusse, CharacterSet::Windows1252, CharacterSet::Iso8859_1},
-      {kHongrois, CharacterSet::Windows1252, CharacterSet::Iso8859_1},
+      {kRussian, CharacterSet::Windows1252, CharacterSet::Iso8859_1},
+      {kHungarian, CharacterSet::Windows1252, CharacterSet::Iso8859_1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
@@ -250,20 +250,20 @@ TEST(NoticeTexts, LettersArriveInTheBytesOfEachPlatform) {
     std::string amiga;    // bytes the MorphOS and AmigaOS 4 texts hold
   };
   const Case cases[] = {
-      {Notice::FileNotRead, kFrancais, "pas \xe9t\xe9 install\xe9" "e", "pas \xe9t\xe9 install\xe9" "e"},
-      {Notice::FolderNotWritable, kFrancais, "d'\xe9" "crire", "d'\xe9" "crire"},
-      {Notice::InterruptedUnfinished, kAllemand, "abschlie\xdf" "en", "abschlie\xdf" "en"},
-      {Notice::NotRestored, kPolonais, "s\xb9 zachowane", "s\xb1 zachowane"},
-      {Notice::FileNotRead, kPolonais, "uda\xb3o", "uda\xb3o"},
-      {Notice::NoTitle, kPolonais, "\xbf" "adnego", "\xbf" "adnego"},
-      {Notice::FolderNotWritable, kEspagnol, "No se puede", "No se puede"},
-      {Notice::DiskFull, kGrec, "\xf7\xfe\xf1\xef", "\xf7\xfe\xf1\xef"},  // χώρο
-      {Notice::FileNotRead, kSuedois, "l\xe4sas", "l\xe4sas"},
-      {Notice::NotRestored, kPortugais, "vers\xf5" "es", "vers\xf5" "es"},
+      {Notice::FileNotRead, kFrench, "pas \xe9t\xe9 install\xe9" "e", "pas \xe9t\xe9 install\xe9" "e"},
+      {Notice::FolderNotWritable, kFrench, "d'\xe9" "crire", "d'\xe9" "crire"},
+      {Notice::InterruptedUnfinished, kGerman, "abschlie\xdf" "en", "abschlie\xdf" "en"},
+      {Notice::NotRestored, kPolish, "s\xb9 zachowane", "s\xb1 zachowane"},
+      {Notice::FileNotRead, kPolish, "uda\xb3o", "uda\xb3o"},
+      {Notice::NoTitle, kPolish, "\xbf" "adnego", "\xbf" "adnego"},
+      {Notice::FolderNotWritable, kSpanish, "No se puede", "No se puede"},
+      {Notice::DiskFull, kGreek, "\xf7\xfe\xf1\xef", "\xf7\xfe\xf1\xef"},  // χώρο
+      {Notice::FileNotRead, kSwedish, "l\xe4sas", "l\xe4sas"},
+      {Notice::NotRestored, kPortuguese, "vers\xf5" "es", "vers\xf5" "es"},
       // Only Windows has the administrator's advice, with the quotes of its own menu.
-      {Notice::FolderNeedsAdmin, kAllemand, "\x84" "Als Administrator ausf\xfchren\x93", "nichts ver\xe4ndert."},
-      {Notice::FolderNeedsAdmin, kPolonais, "\x84Uruchom jako administrator\x94", "Nic nie zosta\xb3o zmienione."},
-      {Notice::FolderNeedsAdmin, kGrec, "\xab\xc5\xea\xf4\xdd\xeb\xe5\xf3\xe7 \xf9\xf2", "\xc4\xe5\xed \xdc\xeb\xeb\xe1\xee\xe5"},
+      {Notice::FolderNeedsAdmin, kGerman, "\x84" "Als Administrator ausf\xfchren\x93", "nichts ver\xe4ndert."},
+      {Notice::FolderNeedsAdmin, kPolish, "\x84Uruchom jako administrator\x94", "Nic nie zosta\xb3o zmienione."},
+      {Notice::FolderNeedsAdmin, kGreek, "\xab\xc5\xea\xf4\xdd\xeb\xe5\xf3\xe7 \xf9\xf2", "\xc4\xe5\xed \xdc\xeb\xeb\xe1\xee\xe5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(where(Platform::Windows, c.notice, c.language));
@@ -283,7 +283,7 @@ TEST(NoticeTexts, AdministratorAdviceOnlyOnWindows) {
                 notice_text(amiga, Notice::FolderNotWritable, language, {"D"}));
     }
   }
-  EXPECT_NE(notice_text(Platform::Windows, Notice::FolderNeedsAdmin, kAnglais).find("\"Run as administrator\""),
+  EXPECT_NE(notice_text(Platform::Windows, Notice::FolderNeedsAdmin, kEnglish).find("\"Run as administrator\""),
             std::string::npos);
 }
 
@@ -292,8 +292,8 @@ TEST(NoticeTexts, AdministratorAdviceOnlyOnWindows) {
 TEST(NoticeTexts, LanguagesWithoutTextsGetTheEnglishOne) {
   for (Platform platform : kPlatforms) {
     for (Notice notice : kNotices) {
-      const std::string english = notice_text(platform, notice, kAnglais, {"X", "Y"});
-      for (unsigned char byte : english) EXPECT_LT(byte, 0x80) << where(platform, notice, kAnglais);
+      const std::string english = notice_text(platform, notice, kEnglish, {"X", "Y"});
+      for (unsigned char byte : english) EXPECT_LT(byte, 0x80) << where(platform, notice, kEnglish);
       for (int32_t language : kOtherLanguages) {
         EXPECT_EQ(notice_text(platform, notice, language, {"X", "Y"}), english) << where(platform, notice, language);
       }
@@ -314,12 +314,12 @@ TEST(NoticeArguments, AreInsertedAsBytesUnchanged) {
   const Case cases[] = {
       // A Latin-1 file name reaches the Greek text as it came: no conversion, no undefined-byte
       // replacement (0xD2 is undefined in ISO-8859-7), and braces in it are not argument marks.
-      {Platform::MorphOS, Notice::FolderNotWritable, kGrec, {"Work:Jeux/Caf\xe9\xd2{1}"},
+      {Platform::MorphOS, Notice::FolderNotWritable, kGreek, {"Work:Jeux/Caf\xe9\xd2{1}"},
        "\xc4\xe5\xed \xe5\xdf\xed\xe1\xe9 \xe4\xf5\xed\xe1\xf4\xde \xe7 \xe5\xe3\xe3\xf1\xe1\xf6\xde "
        "\xf3\xf4\xef\xed \xf6\xdc\xea\xe5\xeb\xef \xf4\xef\xf5 \xf0\xe1\xe9\xf7\xed\xe9\xe4\xe9\xef\xfd:\n"
        "Work:Jeux/Caf\xe9\xd2{1}\n\xc4\xe5\xed \xdc\xeb\xeb\xe1\xee\xe5 \xf4\xdf\xf0\xef\xf4\xe1."},
       // The lists of the restore failure keep their lines, in order.
-      {Platform::Windows, Notice::NotRestored, kAnglais,
+      {Platform::Windows, Notice::NotRestored, kEnglish,
        {"C:\\Jeu\\data\\perso.dta\nC:\\Jeu\\texte\\trivelo_lst_ext.txt",
         "C:\\Jeu\\data\\perso.dta.1\nC:\\Jeu\\texte\\trivelo_lst_ext.txt.1"},
        "The installation failed, and these files could not be put back as they were:\n"
@@ -327,10 +327,10 @@ TEST(NoticeArguments, AreInsertedAsBytesUnchanged) {
        "Their earlier versions are kept under these names:\n"
        "C:\\Jeu\\data\\perso.dta.1\nC:\\Jeu\\texte\\trivelo_lst_ext.txt.1\n"
        "Please do not delete them: copy them back in place by hand."},
-      {Platform::AmigaOS4, Notice::RosterLineTooLong, kFrancais, {"data/perso.dta", "1024"},
+      {Platform::AmigaOS4, Notice::RosterLineTooLong, kFrench, {"data/perso.dta", "1024"},
        "Une ligne de ce fichier d\xe9passe 1024 octets :\ndata/perso.dta\nRien n'a \xe9t\xe9 install\xe9."},
       // A missing argument leaves its place empty rather than showing the mark.
-      {Platform::Windows, Notice::NoTitle, kAnglais, {},
+      {Platform::Windows, Notice::NoTitle, kEnglish, {},
        "The add-on names no title in its title file:\n\nNothing has been installed."},
   };
   for (const Case& c : cases) {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue_messages.h"
-#include "fichiers.h"
+#include "files.h"
 #include "install_plan.h"
 #include "install_run.h"
 #include "journal.h"

@@ -4,7 +4,7 @@
 
 namespace trivelo::test {
 
-void RecordingFrontEnd::show_screen(Screen screen, const Liste&) {
+void RecordingFrontEnd::show_screen(Screen screen, const LineList&) {
   Operation op{Operation::ShowScreen};
   op.value = static_cast<int>(screen);
   operations_.push_back(op);

@@ -43,7 +43,7 @@ class RecordingFrontEnd : public FrontEnd {
   void queue_cancel() { folders_.push_back(std::nullopt); }
 
   // --- FrontEnd
-  void show_screen(Screen screen, const Liste& catalogue) override;
+  void show_screen(Screen screen, const LineList& catalogue) override;
   void set_gauge(int value) override;
   void set_busy(bool on) override;
   std::string read_path_field() override;

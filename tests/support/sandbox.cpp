@@ -7,7 +7,7 @@
 #include <random>
 #include <sstream>
 
-#include "chaine.h"
+#include "byte_strings.h"
 #include "installation.h"
 #include "scrambler.h"
 
@@ -111,13 +111,13 @@ void Sandbox::reset_system() {
   standin::set_volume("Work", root.string());
   std::string error;
   workspace_lock_ = 0;
-  if (!temporairecreer(kNomProgramme, error, workspace_lock_)) ADD_FAILURE() << "workspace: " << error;
+  if (!temporairecreer(kProgramName, error, workspace_lock_)) ADD_FAILURE() << "workspace: " << error;
 #endif
 }
 
 Sandbox::~Sandbox() {
 #if !defined(TRIVELO_PLATFORM_WINDOWS)
-  temporairesupprimer(kNomProgramme, workspace_lock_);
+  temporairesupprimer(kProgramName, workspace_lock_);
   standin::reset();
 #endif
   fs::current_path(previous_dir_);

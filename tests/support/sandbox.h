@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "liste.h"
+#include "line_list.h"
 #include "platform.h"
 
 #if !defined(TRIVELO_PLATFORM_WINDOWS)

@@ -264,7 +264,7 @@ void install_through_flow(Sandbox& box) {
   game = "Game:";
   std::string error;
   BPTR lock = 0;
-  ASSERT_TRUE(temporairecreer(kNomProgramme, error, lock)) << error;
+  ASSERT_TRUE(temporairecreer(kProgramName, error, lock)) << error;
 #endif
   Flow flow;
   flow.set_language_override(1, 0);
@@ -276,7 +276,7 @@ void install_through_flow(Sandbox& box) {
   EXPECT_EQ(flow.screen(), Screen::Done) << fe.dump();
   flow.finish();
 #if !defined(TRIVELO_PLATFORM_WINDOWS)
-  temporairesupprimer(kNomProgramme, lock);
+  temporairesupprimer(kProgramName, lock);
 #endif
   fs::current_path(box.previous);
 }

@@ -6,97 +6,97 @@
 
 #include "messages.h"
 #include "system_environment.h"
-#include "outils.h"
+#include "test_helpers.h"
 
 namespace trivelo {
 namespace {
 
 using test::kWindows;
-using test::textes;
-using Lignes = std::vector<std::string>;
+using test::texts;
+using Lines = std::vector<std::string>;
 
-struct LigneWindows {
-  int32_t langue;
-  std::vector<uint16_t> identifiants;
+struct WindowsRow {
+  int32_t language;
+  std::vector<uint16_t> identifiers;
 };
 
-TEST(Langue, TableWindows) {
-  const LigneWindows table[] = {
-      {kFrancais, {0x080C, 0x0C0C, 0x040C, 0x140C, 0x180C, 0x100C}},
-      {kItalien, {0x0410, 0x0810}},
-      {kAllemand, {0x0C07, 0x0407, 0x1407, 0x1007, 0x0807}},
-      {kEspagnol, {0x2C0A, 0x400A, 0x340A, 0x240A, 0x140A, 0x1C0A, 0x300A, 0x440A, 0x100A, 0x480A, 0x080A,
+TEST(Language, TableWindows) {
+  const WindowsRow table[] = {
+      {kFrench, {0x080C, 0x0C0C, 0x040C, 0x140C, 0x180C, 0x100C}},
+      {kItalian, {0x0410, 0x0810}},
+      {kGerman, {0x0C07, 0x0407, 0x1407, 0x1007, 0x0807}},
+      {kSpanish, {0x2C0A, 0x400A, 0x340A, 0x240A, 0x140A, 0x1C0A, 0x300A, 0x440A, 0x100A, 0x480A, 0x080A,
                    0x4C0A, 0x180A, 0x3C0A, 0x280A, 0x500A, 0x0C0A, 0x040A, 0x540A, 0x380A, 0x200A}},
-      {kSuedois, {0x081D, 0x041D}},
-      {kRusse, {0x0419}},
-      {kPolonais, {0x0415}},
-      {kHongrois, {0x040E}},
-      {kPortugais, {0x0416, 0x0816}},
-      {kGrec, {0x0408}},
+      {kSwedish, {0x081D, 0x041D}},
+      {kRussian, {0x0419}},
+      {kPolish, {0x0415}},
+      {kHungarian, {0x040E}},
+      {kPortuguese, {0x0416, 0x0816}},
+      {kGreek, {0x0408}},
       // Everything else is English, including neighbours of the identifiers above.
-      {kAnglais, {0x0409, 0x0809, 0x0000, 0xFFFF, 0x040D, 0x0C1D, 0x1C0C, 0x0C10, 0x0C16, 0x0019, 0x4190, 0x080D}},
+      {kEnglish, {0x0409, 0x0809, 0x0000, 0xFFFF, 0x040D, 0x0C1D, 0x1C0C, 0x0C10, 0x0C16, 0x0019, 0x4190, 0x080D}},
   };
-  for (const LigneWindows& ligne : table) {
-    for (uint16_t id : ligne.identifiants) EXPECT_EQ(langue_windows(id), ligne.langue) << std::hex << id;
+  for (const WindowsRow& line : table) {
+    for (uint16_t id : line.identifiers) EXPECT_EQ(windows_language(id), line.language) << std::hex << id;
   }
 }
 
-struct LigneAmiga {
+struct AmigaRow {
   const char* amigaos4;
   const char* morphos;
-  int32_t langue;
-  uint32_t jeu;  // 0: the locale's own
+  int32_t language;
+  uint32_t code_set;  // 0: the locale's own
 };
 
-TEST(Langue, TablesAmigaChacuneSonOrthographe) {
-  const LigneAmiga table[] = {
-      {"french.language", "fran\xe7" "ais.language", kFrancais, 0},
-      {"italian.language", "italiano.language", kItalien, 0},
-      {"german.language", "deutsch.language", kAllemand, 0},
-      {"spanish.language", "espa\xf1" "ol.language", kEspagnol, 0},
-      {"swedish.language", "svenska.language", kSuedois, 0},
-      {"russian.language", "russian.language", kRusse, 2104},
-      {"polish.language", "polski.language", kPolonais, 5},
-      {"hungarian.language", "magyar.language", kHongrois, 5},
-      {"portuguese.language", "portugu\xea" "s.language", kPortugais, 0},
-      {"portuguese-brazil.language", "portuguese-brazil.language", kPortugais, 0},
-      {"greek.language", "greek.language", kGrec, 10},
+TEST(Language, AmigaTablesEachWithItsOwnSpelling) {
+  const AmigaRow table[] = {
+      {"french.language", "fran\xe7" "ais.language", kFrench, 0},
+      {"italian.language", "italiano.language", kItalian, 0},
+      {"german.language", "deutsch.language", kGerman, 0},
+      {"spanish.language", "espa\xf1" "ol.language", kSpanish, 0},
+      {"swedish.language", "svenska.language", kSwedish, 0},
+      {"russian.language", "russian.language", kRussian, 2104},
+      {"polish.language", "polski.language", kPolish, 5},
+      {"hungarian.language", "magyar.language", kHungarian, 5},
+      {"portuguese.language", "portugu\xea" "s.language", kPortuguese, 0},
+      {"portuguese-brazil.language", "portuguese-brazil.language", kPortuguese, 0},
+      {"greek.language", "greek.language", kGreek, 10},
   };
   const uint32_t locale = 106;  // UTF-8, so a replaced code set shows
-  for (const LigneAmiga& l : table) {
-    const uint32_t jeu = l.jeu != 0 ? l.jeu : locale;
-    const LangueAmiga a4 = langue_amiga(Platform::AmigaOS4, l.amigaos4, locale);
-    EXPECT_EQ(a4.langue, l.langue) << l.amigaos4;
-    EXPECT_EQ(a4.jeu, jeu) << l.amigaos4;
-    const LangueAmiga mos = langue_amiga(Platform::MorphOS, l.morphos, locale);
-    EXPECT_EQ(mos.langue, l.langue) << l.morphos;
-    EXPECT_EQ(mos.jeu, jeu) << l.morphos;
+  for (const AmigaRow& l : table) {
+    const uint32_t code_set = l.code_set != 0 ? l.code_set : locale;
+    const AmigaLanguage a4 = amiga_language(Platform::AmigaOS4, l.amigaos4, locale);
+    EXPECT_EQ(a4.language, l.language) << l.amigaos4;
+    EXPECT_EQ(a4.code_set, code_set) << l.amigaos4;
+    const AmigaLanguage mos = amiga_language(Platform::MorphOS, l.morphos, locale);
+    EXPECT_EQ(mos.language, l.language) << l.morphos;
+    EXPECT_EQ(mos.code_set, code_set) << l.morphos;
 
     // Each build knows only its own spelling.
     if (std::string(l.amigaos4) != l.morphos) {
-      EXPECT_EQ(langue_amiga(Platform::MorphOS, l.amigaos4, locale).langue, kAnglais) << l.amigaos4;
-      EXPECT_EQ(langue_amiga(Platform::MorphOS, l.amigaos4, locale).jeu, locale) << l.amigaos4;
-      EXPECT_EQ(langue_amiga(Platform::AmigaOS4, l.morphos, locale).langue, kAnglais) << l.morphos;
+      EXPECT_EQ(amiga_language(Platform::MorphOS, l.amigaos4, locale).language, kEnglish) << l.amigaos4;
+      EXPECT_EQ(amiga_language(Platform::MorphOS, l.amigaos4, locale).code_set, locale) << l.amigaos4;
+      EXPECT_EQ(amiga_language(Platform::AmigaOS4, l.morphos, locale).language, kEnglish) << l.morphos;
     }
   }
 
   // The comparison is exact, and unknown or absent names are English with the locale's code set.
   for (Platform p : {Platform::AmigaOS4, Platform::MorphOS}) {
-    for (const char* nom : {"French.language", "english.language", "", "french", "greek.language ", "nederlands.language"}) {
-      const LangueAmiga r = langue_amiga(p, nom, 4);
-      EXPECT_EQ(r.langue, kAnglais) << nom;
-      EXPECT_EQ(r.jeu, 4u) << nom;
+    for (const char* name : {"French.language", "english.language", "", "french", "greek.language ", "nederlands.language"}) {
+      const AmigaLanguage r = amiga_language(p, name, 4);
+      EXPECT_EQ(r.language, kEnglish) << name;
+      EXPECT_EQ(r.code_set, 4u) << name;
     }
-    EXPECT_EQ(langue_amiga(p, nullptr, 4).langue, kAnglais);
-    EXPECT_EQ(langue_amiga(p, nullptr, 4).jeu, 4u);
+    EXPECT_EQ(amiga_language(p, nullptr, 4).language, kEnglish);
+    EXPECT_EQ(amiga_language(p, nullptr, 4).code_set, 4u);
   }
 }
 
-TEST(Langue, RepliVersLAnglais) {
-  for (int32_t langue = -2; langue <= 13; ++langue) {
-    const bool lue = langue == 0 || langue == 1 || langue == 2 || langue == 3 || langue == 4 || langue == 5 ||
-                     langue == 8 || langue == 10 || langue == 11;
-    EXPECT_EQ(langue_repli(langue), lue ? langue : kAnglais) << langue;
+TEST(Language, FallbackToEnglish) {
+  for (int32_t language = -2; language <= 13; ++language) {
+    const bool read_back = language == 0 || language == 1 || language == 2 || language == 3 || language == 4 || language == 5 ||
+                     language == 8 || language == 10 || language == 11;
+    EXPECT_EQ(language_fallback(language), read_back ? language : kEnglish) << language;
   }
 }
 
@@ -104,72 +104,72 @@ TEST(Langue, RepliVersLAnglais) {
 // The Amiga builds read the locale (tested with the stand-in), Windows the system's language.
 #else
 // The Windows rules on a host: English unless TRIVELO_UI_LANGUAGE names a language identifier.
-TEST(Langue, DetecteeSurUnHoteSelonTRIVELO_UI_LANGUAGE) {
-  const char* ancien = std::getenv("TRIVELO_UI_LANGUAGE");
-  const std::string sauve = ancien ? ancien : "";
-  const std::pair<const char*, int32_t> cas[] = {
-      {nullptr, kAnglais}, {"040C", kFrancais}, {"080c", kFrancais}, {"0x0C0A", kEspagnol}, {"0419", kRusse},
-      {"0409", kAnglais},  {"", kAnglais},      {"zz", kAnglais},    {"040C!", kAnglais},   {"10408", kAnglais},
+TEST(Language, DetectedOnAHostFromTRIVELO_UI_LANGUAGE) {
+  const char* old = std::getenv("TRIVELO_UI_LANGUAGE");
+  const std::string saved = old ? old : "";
+  const std::pair<const char*, int32_t> cases[] = {
+      {nullptr, kEnglish}, {"040C", kFrench}, {"080c", kFrench}, {"0x0C0A", kSpanish}, {"0419", kRussian},
+      {"0409", kEnglish},  {"", kEnglish},      {"zz", kEnglish},    {"040C!", kEnglish},   {"10408", kEnglish},
   };
-  for (const auto& [valeur, attendu] : cas) {
-    if (valeur) setenv("TRIVELO_UI_LANGUAGE", valeur, 1);
+  for (const auto& [value, expected] : cases) {
+    if (value) setenv("TRIVELO_UI_LANGUAGE", value, 1);
     else unsetenv("TRIVELO_UI_LANGUAGE");
-    uint32_t jeu = 99;
-    EXPECT_EQ(languedetecter(jeu), attendu) << (valeur ? valeur : "(unset)");
-    EXPECT_EQ(jeu, 0u);
+    uint32_t code_set = 99;
+    EXPECT_EQ(languedetecter(code_set), expected) << (value ? value : "(unset)");
+    EXPECT_EQ(code_set, 0u);
   }
-  if (ancien) setenv("TRIVELO_UI_LANGUAGE", sauve.c_str(), 1);
+  if (old) setenv("TRIVELO_UI_LANGUAGE", saved.c_str(), 1);
   else unsetenv("TRIVELO_UI_LANGUAGE");
 }
 #endif
 
-struct CasCatalogue {
-  const char* nom;
-  std::string octets;
-  int32_t langue;
-  Lignes windows;
-  Lignes amiga;
+struct CatalogueCase {
+  const char* name;
+  std::string bytes;
+  int32_t language;
+  Lines windows;
+  Lines amiga;
 };
 
-class Catalogue : public test::DossierTemporaire {};
+class Catalogue : public test::TempFolderTest {};
 
-TEST_F(Catalogue, FormatDesLignes) {
-  const std::string entete = std::string("01    999") + std::string(502, 'x');  // 511 bytes
+TEST_F(Catalogue, LineFormat) {
+  const std::string header = std::string("01    999") + std::string(502, 'x');  // 511 bytes
   const std::string suite = "01    003abc" + std::string(76, 'z') + "\n";     // 89 bytes
-  const CasCatalogue cas[] = {
-      {"Hello", "01    005Hello\n", kAnglais, {"Hello"}, {"Hello"}},
-      {"autre langue", "01    005Hello\n", kFrancais, {}, {}},
-      {"longueur courte", "01    003Hello\n", kAnglais, {"Hel"}, {"Hel"}},
-      {"longueur au-dela de la ligne", "01    009Hello\n", kAnglais, {"Hello"}, {"Hello\n"}},
-      {"longueur au-dela, CR LF", "01    009Hello\r\n", kAnglais, {"Hello"}, {"Hello\r\n"}},
-      {"sans fin de ligne", "01    009Hello", kAnglais, {"Hello"}, {"Hello"}},
-      {"texte vide", "01    000\n01    002ok\n", kAnglais, {"", "ok"}, {"", "ok"}},
-      {"blanc avant le chiffre", " 1    005Hello\n", kAnglais, {"Hello"}, {"Hello"}},
-      {"blanc apres le chiffre", "1     005Hello\n", kAnglais, {"Hello"}, {"Hello"}},
-      {"ligne trop courte", "01    05\n01\n", kAnglais, {"", ""}, {"", ""}},
-      {"ligne vide: message francais", "\n00    002ab\n", kFrancais, {"", "ab"}, {"", "ab"}},
-      {"octets hauts", "00    005\xe9t\xe9 !\n", kFrancais, {"\xe9t\xe9 !"}, {"\xe9t\xe9 !"}},
+  const CatalogueCase cases[] = {
+      {"Hello", "01    005Hello\n", kEnglish, {"Hello"}, {"Hello"}},
+      {"autre langue", "01    005Hello\n", kFrench, {}, {}},
+      {"longueur courte", "01    003Hello\n", kEnglish, {"Hel"}, {"Hel"}},
+      {"longueur au-dela de la ligne", "01    009Hello\n", kEnglish, {"Hello"}, {"Hello\n"}},
+      {"longueur au-dela, CR LF", "01    009Hello\r\n", kEnglish, {"Hello"}, {"Hello\r\n"}},
+      {"sans fin de ligne", "01    009Hello", kEnglish, {"Hello"}, {"Hello"}},
+      {"texte vide", "01    000\n01    002ok\n", kEnglish, {"", "ok"}, {"", "ok"}},
+      {"blanc avant le chiffre", " 1    005Hello\n", kEnglish, {"Hello"}, {"Hello"}},
+      {"blanc apres le chiffre", "1     005Hello\n", kEnglish, {"Hello"}, {"Hello"}},
+      {"ligne trop courte", "01    05\n01\n", kEnglish, {"", ""}, {"", ""}},
+      {"ligne vide: message francais", "\n00    002ab\n", kFrench, {"", "ab"}, {"", "ab"}},
+      {"octets hauts", "00    005\xe9t\xe9 !\n", kFrench, {"\xe9t\xe9 !"}, {"\xe9t\xe9 !"}},
       {"langues melees",
        "01    001a\n00    001x\n01    001b\n00    001y\n01    001c\n",
-       kAnglais,
+       kEnglish,
        {"a", "b", "c"},
        {"a", "b", "c"}},
-      {"ligne de 600 octets", entete + suite, kAnglais, {std::string(502, 'x') + suite.substr(0, 88)},
+      {"ligne de 600 octets", header + suite, kEnglish, {std::string(502, 'x') + suite.substr(0, 88)},
        {std::string(502, 'x'), "abc"}},
-      {"grec", "11    004\xe1\xe2\xe3\xe4\n", kGrec, {"\xe1\xe2\xe3\xe4"}, {"\xe1\xe2\xe3\xe4"}},
+      {"grec", "11    004\xe1\xe2\xe3\xe4\n", kGreek, {"\xe1\xe2\xe3\xe4"}, {"\xe1\xe2\xe3\xe4"}},
   };
-  for (const CasCatalogue& c : cas) {
-    test::ecrire("trivelo_extension.msg", c.octets);
-    Liste catalogue;
-    EXPECT_EQ(test::sortie_de([&] { catalogue = messagescharger("trivelo_extension.msg", c.langue); }), "")
-        << c.nom;
-    EXPECT_EQ(textes(catalogue), kWindows ? c.windows : c.amiga) << c.nom;
+  for (const CatalogueCase& c : cases) {
+    test::write_file("trivelo_extension.msg", c.bytes);
+    LineList catalogue;
+    EXPECT_EQ(test::output_of([&] { catalogue = messagescharger("trivelo_extension.msg", c.language); }), "")
+        << c.name;
+    EXPECT_EQ(texts(catalogue), kWindows ? c.windows : c.amiga) << c.name;
   }
 }
 
-TEST_F(Catalogue, MessagesParNumero) {
-  test::ecrire("trivelo_extension.msg", "01    005Hello\n00    007Bonjour\n01    005World\n");
-  const Liste catalogue = messagescharger("trivelo_extension.msg", kAnglais);
+TEST_F(Catalogue, MessagesByNumber) {
+  test::write_file("trivelo_extension.msg", "01    005Hello\n00    007Bonjour\n01    005World\n");
+  const LineList catalogue = messagescharger("trivelo_extension.msg", kEnglish);
   EXPECT_EQ(message(catalogue, 0), "");
   EXPECT_EQ(message(catalogue, 1), "Hello");
   EXPECT_EQ(message(catalogue, 2), "World");
@@ -177,11 +177,11 @@ TEST_F(Catalogue, MessagesParNumero) {
   EXPECT_EQ(message(catalogue, 1000), "");
 }
 
-TEST_F(Catalogue, FichierAbsent) {
-  Liste catalogue;
-  const std::string sortie = test::sortie_de([&] { catalogue = messagescharger("absent.msg", kAnglais); });
-  EXPECT_EQ(sortie, kWindows ? "" : "[messagescharger] impossible d'ouvrir le fichier.\n");
-  EXPECT_TRUE(catalogue.vide());
+TEST_F(Catalogue, MissingFile) {
+  LineList catalogue;
+  const std::string out = test::output_of([&] { catalogue = messagescharger("absent.msg", kEnglish); });
+  EXPECT_EQ(out, kWindows ? "" : "[messagescharger] impossible d'ouvrir le fichier.\n");
+  EXPECT_TRUE(catalogue.empty());
   EXPECT_EQ(message(catalogue, 1), "");
 }
 

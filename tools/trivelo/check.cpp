@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "catalogue_messages.h"
-#include "chaine.h"
+#include "byte_strings.h"
 #include "install_plan.h"
 #include "platform.h"
 #include "scrambler.h"
@@ -147,14 +147,14 @@ class Checker {
         problem(kCatalogue, line.number,
                 "has no language number in columns 1-2: it counts as a French message and shifts the French numbering");
       }
-      const long language = champlire(field);
+      const long language = read_decimal_field(field);
       const std::string length_field = chaineextraire(line.text, 7, 3);
       const std::string text = chaineextraire(line.text, 10, -1);
       if (!holds_number(length_field)) {
         problem(kCatalogue, line.number, "has no text length in columns 7-9");
-      } else if (static_cast<size_t>(champlire(length_field)) != text.size()) {
+      } else if (static_cast<size_t>(read_decimal_field(length_field)) != text.size()) {
         problem(kCatalogue, line.number,
-                "says its text is " + std::to_string(champlire(length_field)) + " bytes long (columns 7-9) but the text has " +
+                "says its text is " + std::to_string(read_decimal_field(length_field)) + " bytes long (columns 7-9) but the text has " +
                     std::to_string(text.size()) + " bytes");
       }
       if (text.find('\0') != std::string::npos) problem(kCatalogue, line.number, "holds a NUL byte");
@@ -206,7 +206,7 @@ class Checker {
       if (!holds_number(field)) {
         problem(kTitles, line.number, "has no language number in columns 1-2: it is taken as a French title line");
       }
-      const long language = champlire(field);
+      const long language = read_decimal_field(field);
       if (seen.insert(language).second) {
         // The first line of a language gives its title; later ones are never read.
         if (trim_end(chaineextraire(line.text, 10, -1)).empty()) {

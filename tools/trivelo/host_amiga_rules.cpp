@@ -26,13 +26,13 @@ bool start(const char* argv0, std::string&) {
 }
 
 bool open_workspace(std::string& error) {
-  if (!temporairecreer(kNomProgramme, error, workspace)) return false;
+  if (!temporairecreer(kProgramName, error, workspace)) return false;
   opened = true;
   return true;
 }
 
 void stop() {
-  if (opened) temporairesupprimer(kNomProgramme, workspace);
+  if (opened) temporairesupprimer(kProgramName, workspace);
   opened = false;
   standin::shutdown();
 }
@@ -46,6 +46,6 @@ std::string game_folder(const std::string& given) {
   return given;
 }
 
-std::string private_file() { return temporairechemin(kNomProgramme) + "trivelo_plan.dta"; }
+std::string private_file() { return workspace_path(kProgramName) + "trivelo_plan.dta"; }
 
 }  // namespace trivelo::cli::host

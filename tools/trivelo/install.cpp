@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "catalogue_messages.h"
-#include "chaine.h"
-#include "fichiers.h"
+#include "byte_strings.h"
+#include "files.h"
 #include "flow.h"
 #include "foldercheck.h"
 #include "installation.h"
@@ -33,18 +33,18 @@ std::string one_line(std::string text) {
 bool count_lines(const std::string& file, unsigned& count) {
   if (!lines_fit_buffer(file)) return false;
   bool read = false;
-  Liste list = listecharger(file.c_str(), &read);
+  LineList list = listecharger(file.c_str(), &read);
   count = listecompter(list);
   return read;
 }
 
 bool same_bytes(const std::string& a, const std::string& b) {
-  systeme::FichierBrut fa, fb;
-  if (!fa.ouvrir_lecture(a) || !fb.ouvrir_lecture(b)) return false;
+  sys::RawFile fa, fb;
+  if (!fa.open_read(a) || !fb.open_read(b)) return false;
   std::string ba, bb;
   char block[8192];
-  for (long n; (n = fa.lire(block, sizeof block)) > 0;) ba.append(block, static_cast<size_t>(n));
-  for (long n; (n = fb.lire(block, sizeof block)) > 0;) bb.append(block, static_cast<size_t>(n));
+  for (long n; (n = fa.read(block, sizeof block)) > 0;) ba.append(block, static_cast<size_t>(n));
+  for (long n; (n = fb.read(block, sizeof block)) > 0;) bb.append(block, static_cast<size_t>(n));
   return ba == bb;
 }
 
@@ -67,7 +67,7 @@ std::string shown_path(const std::string& path) {
 #endif
 }
 
-void ConsoleFrontEnd::show_screen(Screen screen, const Liste& catalogue) {
+void ConsoleFrontEnd::show_screen(Screen screen, const LineList& catalogue) {
   if (screen != Screen::Done || quiet_) return;
   end_line();
   const std::string done = one_line(message(catalogue, kMessageDoneText));
@@ -138,10 +138,10 @@ void print_plan(const InstallPlan& plan, const std::string& title, std::ostream&
   for (const PlannedFile& f : plan.files) {
     out << "  " << action_name(f.action) << "\t" << shown_path(plan.game_prefix + f.target) << "\t" << contents(f, plan, title) << "\n";
   }
-  if (systeme::existe(plan.game_prefix + kJournalName)) {
+  if (sys::exists(plan.game_prefix + kJournalName)) {
     out << "An interrupted installation's journal is there: the installation would finish or undo it first.\n";
   }
-  if (!kAmigaFamily && !systeme::est_dossier("temp")) out << "The add-on's temp folder would be created.\n";
+  if (!kAmigaFamily && !sys::is_folder("temp")) out << "The add-on's temp folder would be created.\n";
   out << "Work files, written and removed again: " << shown_path(game_work_file()) << " " << shown_path(addon_work_file()) << "\n";
   for (const std::string& m : plan.missing_images) out << "Not copied, missing from the add-on: " << shown_path(m) << "\n";
   print_unsafe(plan.patterns, out);
@@ -169,7 +169,7 @@ std::string verified(const PlannedFile& f, const InstallPlan& plan, const std::s
   std::string done;
   switch (f.kind) {
     case PlannedKind::List: {
-      Liste list = listecharger(path.c_str());
+      LineList list = listecharger(path.c_str());
       const uint32_t n = listecompter(list);
       good = n > 0 && listelire(list, n) == title;
       done = f.action == FileAction::Append ? "appended" : "created";
@@ -179,7 +179,7 @@ std::string verified(const PlannedFile& f, const InstallPlan& plan, const std::s
       unsigned count = 0;
       good = unscramble_roster(path, private_file) == ScrambleResult::Done && count_lines(private_file, count) &&
              count == plan.game_characters + plan.characters;
-      systeme::supprimer(private_file);
+      sys::remove_file(private_file);
       done = "replaced";
       break;
     }

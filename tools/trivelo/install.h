@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "frontend.h"
-#include "liste.h"
+#include "line_list.h"
 
 namespace trivelo::cli {
 
@@ -22,7 +22,7 @@ class ConsoleFrontEnd : public FrontEnd {
   ConsoleFrontEnd(std::ostream& out, std::ostream& err, bool terminal, bool quiet = false)
       : out_(out), err_(err), terminal_(terminal), quiet_(quiet) {}
 
-  void show_screen(Screen screen, const Liste& catalogue) override;
+  void show_screen(Screen screen, const LineList& catalogue) override;
   void set_gauge(int value) override;
   void set_busy(bool) override {}
   std::string read_path_field() override { return path_; }

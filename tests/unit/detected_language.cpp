@@ -6,8 +6,8 @@
 #include "system_environment.h"
 
 int main() {
-  uint32_t jeu = 99;
-  const int32_t langue = trivelo::languedetecter(jeu);
-  std::printf("langue=%d jeu=%u\n", static_cast<int>(langue), static_cast<unsigned>(jeu));
+  uint32_t code_set = 99;
+  const int32_t language = trivelo::languedetecter(code_set);
+  std::printf("language=%d code_set=%u\n", static_cast<int>(language), static_cast<unsigned>(code_set));
   return 0;
 }

@@ -7,6 +7,6 @@ namespace trivelo {
 
 // Ends a folder path with a separator before a file name is added: "/" is appended unless the
 // path already ends with ":" or "/" (on Windows also "\"). The empty path becomes "/".
-std::string& cheminterminer(std::string& chemin);
+std::string& cheminterminer(std::string& path);
 
 }  // namespace trivelo

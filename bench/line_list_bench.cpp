@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-#include "liste.h"
+#include "line_list.h"
 #include "platform.h"
 
 namespace fs = std::filesystem;
@@ -42,7 +42,7 @@ void measure(const char* name, unsigned lines) {
   const auto start = Clock::now();
   while (loads < 3 || Clock::now() - start < std::chrono::milliseconds(500)) {
     const auto t0 = Clock::now();
-    trivelo::Liste list = trivelo::listecharger(name);
+    trivelo::LineList list = trivelo::listecharger(name);
     const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
     counted = trivelo::listecompter(list);
     if (seconds < best) best = seconds;
@@ -56,7 +56,7 @@ void measure(const char* name, unsigned lines) {
 
 int main() {
   std::error_code error;
-  const fs::path folder = fs::temp_directory_path() / ("trivelo_liste_bench_" + std::string(trivelo::platform_name()));
+  const fs::path folder = fs::temp_directory_path() / ("trivelo_line_list_bench_" + std::string(trivelo::platform_name()));
   fs::create_directories(folder, error);
   fs::current_path(folder, error);
   if (error) {

@@ -4,21 +4,21 @@
 #include <cstdint>
 #include <string>
 
-#include "chaine.h"
-#include "outils.h"
+#include "byte_strings.h"
+#include "test_helpers.h"
 
 namespace trivelo {
 namespace {
 
-struct CasExtraire {
-  const char* texte;
+struct ExtractCase {
+  const char* text;
   long p;
   long n;
-  const char* attendu;
+  const char* expected;
 };
 
-TEST(Chaine, ExtraireParPositionEtLongueur) {
-  const CasExtraire cas[] = {
+TEST(ByteString, ExtractByPositionAndLength) {
+  const ExtractCase cases[] = {
       {"abcde", 2, 3, "bcd"},       {"abcde", 2, 10, "bcde"},   {"abcde", 2, -1, "bcde"},
       {"abcde", 6, 1, ""},          {"abcde", 0, 2, ""},        {"abcde", -4, 2, ""},
       {"abcde", 5, 0, ""},          {"abcde", 5, 1, "e"},       {"abcde", 1, 5, "abcde"},
@@ -26,20 +26,20 @@ TEST(Chaine, ExtraireParPositionEtLongueur) {
       {"", 1, -1, ""},              {"", 0, 0, ""},             {"", 1, 1, ""},
       {"\xe9t\xe9", 2, 2, "t\xe9"},
   };
-  for (const CasExtraire& c : cas) {
-    EXPECT_EQ(chaineextraire(c.texte, c.p, c.n), c.attendu) << c.texte << " p=" << c.p << " n=" << c.n;
+  for (const ExtractCase& c : cases) {
+    EXPECT_EQ(chaineextraire(c.text, c.p, c.n), c.expected) << c.text << " p=" << c.p << " n=" << c.n;
   }
 }
 
-struct CasNettoyer {
-  const char* texte;
-  const char* fin;
-  const char* debut;
-  const char* deux;
+struct TrimCase {
+  const char* text;
+  const char* end;
+  const char* start;
+  const char* two;
 };
 
-TEST(Chaine, NettoyerRetireLesBlancsEtGardeLesOctetsHauts) {
-  const CasNettoyer cas[] = {
+TEST(ByteString, TrimRemovesBlanksAndKeepsHighBytes) {
+  const TrimCase cases[] = {
       {"abc \t\r\n", "abc", "abc \t\r\n", "abc"},
       {"  ab  ", "  ab", "ab  ", "ab"},
       {" \t\r\n", "", "", ""},
@@ -48,44 +48,44 @@ TEST(Chaine, NettoyerRetireLesBlancsEtGardeLesOctetsHauts) {
       {"", "", "", ""},
       {"a b", "a b", "a b", "a b"},
   };
-  for (const CasNettoyer& c : cas) {
-    std::string s = c.texte;
-    EXPECT_EQ(chainenettoyerfin(s), c.fin) << '"' << c.texte << '"';
-    s = c.texte;
-    EXPECT_EQ(chainenettoyerdebut(s), c.debut) << '"' << c.texte << '"';
-    s = c.texte;
-    EXPECT_EQ(chainenettoyer(s), c.deux) << '"' << c.texte << '"';
+  for (const TrimCase& c : cases) {
+    std::string s = c.text;
+    EXPECT_EQ(chainenettoyerfin(s), c.end) << '"' << c.text << '"';
+    s = c.text;
+    EXPECT_EQ(chainenettoyerdebut(s), c.start) << '"' << c.text << '"';
+    s = c.text;
+    EXPECT_EQ(chainenettoyer(s), c.two) << '"' << c.text << '"';
 
     // The forms on zero-terminated buffers change the buffer in place and return it.
-    char tampon[32];
-    std::snprintf(tampon, sizeof tampon, "%s", c.texte);
-    EXPECT_EQ(chainenettoyerfin(tampon), tampon);
-    EXPECT_STREQ(tampon, c.fin);
-    std::snprintf(tampon, sizeof tampon, "%s", c.texte);
-    EXPECT_EQ(chainenettoyerdebut(tampon), tampon);
-    EXPECT_STREQ(tampon, c.debut);
-    std::snprintf(tampon, sizeof tampon, "%s", c.texte);
-    EXPECT_STREQ(chainenettoyer(tampon), c.deux);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%s", c.text);
+    EXPECT_EQ(chainenettoyerfin(buffer), buffer);
+    EXPECT_STREQ(buffer, c.end);
+    std::snprintf(buffer, sizeof buffer, "%s", c.text);
+    EXPECT_EQ(chainenettoyerdebut(buffer), buffer);
+    EXPECT_STREQ(buffer, c.start);
+    std::snprintf(buffer, sizeof buffer, "%s", c.text);
+    EXPECT_STREQ(chainenettoyer(buffer), c.two);
   }
   EXPECT_EQ(chainenettoyerfin(static_cast<char*>(nullptr)), nullptr);
   EXPECT_EQ(chainenettoyerdebut(static_cast<char*>(nullptr)), nullptr);
   EXPECT_EQ(chainenettoyer(static_cast<char*>(nullptr)), nullptr);
 }
 
-TEST(Chaine, InverserEchangeLesOctets) {
-  const std::pair<const char*, const char*> cas[] = {
+TEST(ByteString, ReverseSwapsTheBytes) {
+  const std::pair<const char*, const char*> cases[] = {
       {"abcd", "dcba"}, {"abc", "cba"}, {"a", "a"}, {"", ""}, {"\xe9z", "z\xe9"},
   };
-  for (const auto& [texte, attendu] : cas) {
-    std::string s = texte;
-    EXPECT_EQ(chaineinverser(s), attendu);
+  for (const auto& [text, expected] : cases) {
+    std::string s = text;
+    EXPECT_EQ(chaineinverser(s), expected);
   }
 }
 
-TEST(Chaine, ChercherUnOctetAPartirDUnePosition) {
-  const std::string motif = "abcde@ghij";  // 10 bytes, "@" at position 6
-  const std::pair<long, long> cas[] = {{1, 6}, {6, 6}, {7, 0}, {10, 0}, {11, 0}, {0, 6}, {-5, 6}, {LONG_MAX, 0}};
-  for (const auto& [p, attendu] : cas) EXPECT_EQ(caracterechercher(motif, p, '@'), attendu) << "p=" << p;
+TEST(ByteString, FindAByteFromAPosition) {
+  const std::string pattern = "abcde@ghij";  // 10 bytes, "@" at position 6
+  const std::pair<long, long> cases[] = {{1, 6}, {6, 6}, {7, 0}, {10, 0}, {11, 0}, {0, 6}, {-5, 6}, {LONG_MAX, 0}};
+  for (const auto& [p, expected] : cases) EXPECT_EQ(caracterechercher(pattern, p, '@'), expected) << "p=" << p;
 
   EXPECT_EQ(caracterechercher("", 1, '@'), 0);
   EXPECT_EQ(caracterechercher("a@b@", 3, '@'), 4);
@@ -93,16 +93,16 @@ TEST(Chaine, ChercherUnOctetAPartirDUnePosition) {
   EXPECT_EQ(caracterechercher("abc", 1, '\0'), 0);      // the terminator is never found
 }
 
-struct CasNombre {
-  int64_t valeur;
+struct NumberCase {
+  int64_t value;
   const char* separateur;
   bool plus;
   int minimum;
-  const char* attendu;
+  const char* expected;
 };
 
-TEST(Chaine, FormaterUnNombre) {
-  const CasNombre cas[] = {
+TEST(ByteString, FormatANumber) {
+  const NumberCase cases[] = {
       {1234567, ",", false, 0, "1,234,567"},
       {123, ",", false, 0, "123"},
       {123456, ",", false, 0, "123,456"},
@@ -122,17 +122,17 @@ TEST(Chaine, FormaterUnNombre) {
       {INT64_MIN, nullptr, false, 0, "-9223372036854775808"},
       {INT64_MIN, ",", true, 22, "-0009,223,372,036,854,775,808"},
   };
-  for (const CasNombre& c : cas) {
-    EXPECT_EQ(nombreformater(c.valeur, c.separateur, c.plus, c.minimum), c.attendu) << c.valeur;
+  for (const NumberCase& c : cases) {
+    EXPECT_EQ(nombreformater(c.value, c.separateur, c.plus, c.minimum), c.expected) << c.value;
   }
 }
 
-TEST(Chaine, LireUnChampDecimal) {
-  const std::pair<const char*, long> cas[] = {
+TEST(ByteString, ReadADecimalField) {
+  const std::pair<const char*, long> cases[] = {
       {"01", 1}, {" 1", 1}, {"1 ", 1}, {"\t7", 7}, {"-3", -3}, {"+4", 4}, {"1a", 1},
       {"ab", 0}, {"", 0},  {"  ", 0}, {"- 1", 0}, {"009", 9}, {"999", 999},
   };
-  for (const auto& [champ, attendu] : cas) EXPECT_EQ(champlire(champ), attendu) << '"' << champ << '"';
+  for (const auto& [field, expected] : cases) EXPECT_EQ(read_decimal_field(field), expected) << '"' << field << '"';
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ enum class AddonRoster { Read, Missing, Unreadable, LineTooLong, WorkFileNotWrit
 struct AddonPlan {
   AddonRoster roster_state = AddonRoster::Missing;
   unsigned characters = 0;  // n: lines of the add-on's roster
-  LineList roster;             // those lines
+  LineList roster;          // those lines
   std::vector<AvatarPattern> patterns;
   std::vector<AddonImage> images;  // character 1 with every safe pattern, then character 2, ...
 };

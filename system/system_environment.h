@@ -4,7 +4,7 @@
 // Who implements what, per family (all in system/):
 //   call              Win32                      POSIX host                        Amiga family
 //   languedetecter    win32.cpp: UI language     posix.cpp: TRIVELO_UI_LANGUAGE    amiga.cpp: locale.library
-//   work_folder      win32.cpp: "temp\"         posix.cpp: "temp\"                amiga.cpp: RAM: workspace
+//   work_folder       win32.cpp: "temp\"         posix.cpp: "temp\"                amiga.cpp: RAM: workspace
 //   runs_elevated     win32.cpp: elevated token  posix.cpp: false                  amiga.cpp: false
 // The Amiga family's workspace and requesters are in system_amiga_workspace.h.
 #pragma once

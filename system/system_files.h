@@ -4,12 +4,12 @@
 // names reach the same files there.
 //
 // Who implements what, per family (all in system/):
-//   call                                   Win32               POSIX host          Amiga family
-//   RawFile                            stdio_files.cpp     stdio_files.cpp     amiga_files.cpp
-//   LineReader, LineWriter          stdio_files.cpp     stdio_files.cpp     amiga_files.cpp
-//   fichiercopier2                         win32.cpp           posix.cpp           amiga_files.cpp
-//   existe, is_folder, supprimer,        win32.cpp           posix.cpp           amiga_files.cpp
-//   remplacer, create_folder,
+//   call                                Win32               POSIX host          Amiga family
+//   RawFile                             stdio_files.cpp     stdio_files.cpp     amiga_files.cpp
+//   LineReader, LineWriter              stdio_files.cpp     stdio_files.cpp     amiga_files.cpp
+//   fichiercopier2                      win32.cpp           posix.cpp           amiga_files.cpp
+//   exists, is_folder, remove_file,     win32.cpp           posix.cpp           amiga_files.cpp
+//   replace_file, create_folder,
 //   last_file_error, rename_file,
 //   move_into_place, flush_file,
 //   flush_folder

@@ -32,16 +32,16 @@ TEST(LineList, CellAndAppend) {
   EXPECT_EQ(listelire(list, 1), "");
 
   // Onto the empty list the cell becomes the list.
-  cellule* first_line = c.get();
+  cellule* first_cell = c.get();
   listeajouter(list, std::move(c));
-  EXPECT_EQ(list.first(), first_line);
+  EXPECT_EQ(list.first(), first_cell);
 
   listeajouter(list, cellulecreer2(std::string("b"), std::nullopt, 0));
   listeajouter(list, cellulecreer2(std::string("c"), std::nullopt, 0));
   ASSERT_EQ(listecompter(list), 3u);
   LineList& result = listeajouter(list, cellulecreer2(std::string("d"), std::nullopt, 0));
   EXPECT_EQ(&result, &list);
-  EXPECT_EQ(list.first(), first_line);
+  EXPECT_EQ(list.first(), first_cell);
   EXPECT_EQ(listecompter(list), 4u);
 
   // An absent cell leaves the list as it was.
@@ -127,7 +127,7 @@ struct LoadCase {
 class Loading : public test::TempFolderTest {};
 
 TEST_F(Loading, SystemLineRules) {
-  const std::string long_list(2500, 'x');
+  const std::string long_line(2500, 'x');
   const std::string almost(1022, 'y');
   const LoadCase cases[] = {
       {"fichier vide", "", {}, {}},
@@ -141,7 +141,7 @@ TEST_F(Loading, SystemLineRules) {
       {"pas de ligne vide apres la derniere fin", "a\n", {"a"}, {"a"}},
       {"une fin de ligne seule", "\n", {""}, {""}},
       {"octets hauts gardes", "x\xa0\n\xe9t\xe9\n", {"x\xa0", "\xe9t\xe9"}, {"x\xa0", "\xe9t\xe9"}},
-      {"2500 octets", long_list + "\n", {long_list}, {long_list.substr(0, 1023), long_list.substr(0, 1023), long_list.substr(0, 454)}},
+      {"2500 octets", long_line + "\n", {long_line}, {long_line.substr(0, 1023), long_line.substr(0, 1023), long_line.substr(0, 454)}},
       {"1022 octets", almost + "\n" + "z", {almost, "z"}, {almost, "z"}},
   };
   for (const LoadCase& c : cases) {

@@ -219,10 +219,10 @@ bool is_game_command(const char* text, size_t length) {
   for (size_t i = 0; i < length; ++i) {
     if (text[i] == ':' || text[i] == '/') start = i + 1;
   }
-  const char* code_set = game_file_name();
-  if (length - start != std::strlen(code_set)) return false;
+  const char* game_name = game_file_name();
+  if (length - start != std::strlen(game_name)) return false;
   for (size_t i = start; i < length; ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(code_set[i - start]))) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(game_name[i - start]))) {
       return false;
     }
   }

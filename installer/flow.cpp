@@ -32,11 +32,14 @@ void Flow::prepare() {
     language_ = languedetecter(code_set_);
   }
   language_ = language_fallback(language_);
-  catalogue_ = messagescharger(relative_name("texte", "trivelo_extension.msg").c_str(), language_);
+  // Texts and title speak one language, which falls back when the catalogue lacks the player's.
+  const std::string catalogue_file = relative_name("texte", "trivelo_extension.msg");
+  text_language_ = catalogue_text_language(catalogue_file.c_str(), language_);
+  catalogue_ = messagescharger(catalogue_file.c_str(), text_language_);
   title_list_ = listecharger(relative_name("texte", "trivelo_avatars.msg").c_str());
 
   window_title_ = message(catalogue_, kMessageWindowTitle);
-  const cellule* matched = first_line_for(title_list_, language_);
+  const cellule* matched = first_line_for(title_list_, text_language_);
   has_title_line_ = matched != nullptr;
   addon_title_ = matched ? title_text(*matched->text) : std::string();
   if (matched) window_title_ += " " + addon_title_;

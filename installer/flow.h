@@ -23,7 +23,11 @@ class Flow {
   // Frees the catalogue and the add-on title list.
   void finish();
 
+  // The player's language (after the fallback): the installer's own texts speak it.
   int32_t language() const { return language_; }
+  // The language of the catalogue's texts and of the window title: the player's, or English, or
+  // the catalogue's first language when the add-on's catalogue lacks the player's.
+  int32_t text_language() const { return text_language_; }
   uint32_t code_set() const { return code_set_; }
   const LineList& catalogue() const { return catalogue_; }
   const std::string& text(uint32_t n) const { return listelire(catalogue_, n); }
@@ -58,6 +62,7 @@ class Flow {
   FrontEnd* front_end_ = nullptr;
   bool language_override_ = false;
   int32_t language_ = 1;
+  int32_t text_language_ = 1;
   uint32_t code_set_ = 0;
   LineList catalogue_;
   LineList title_list_;

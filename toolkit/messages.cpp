@@ -1,5 +1,6 @@
 #include "messages.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -84,10 +85,32 @@ int32_t language_fallback(int32_t language) {
   }
 }
 
+namespace {
+
+// Columns 1-2 of a catalogue line: its language number.
+int32_t line_language(const std::string& line) { return static_cast<int32_t>(read_decimal_field(chaineextraire(line, 1, 2))); }
+
+}  // namespace
+
 bool catalogue_line(const std::string& line, int32_t language, std::string& text) {
-  if (read_decimal_field(chaineextraire(line, 1, 2)) != language) return false;
+  if (line_language(line) != language) return false;
   text = chaineextraire(line, 10, read_decimal_field(chaineextraire(line, 7, 3)));
   return true;
+}
+
+int32_t text_language(const std::vector<int32_t>& held, int32_t language) {
+  const auto holds = [&held](int32_t l) { return std::find(held.begin(), held.end(), l) != held.end(); };
+  if (held.empty() || holds(language)) return language;
+  return holds(kEnglish) ? static_cast<int32_t>(kEnglish) : held.front();
+}
+
+int32_t catalogue_text_language(const char* name, int32_t language) {
+  LineReader reader(name, kCatalogueBufferSize);
+  if (!reader.opened() || !reader.buffer_ready()) return language;
+  std::vector<int32_t> held;
+  std::string line;
+  while (reader.next_line(line)) held.push_back(line_language(line));
+  return text_language(held, language);
 }
 
 LineList messagescharger(const char* name, int32_t language) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "line_list.h"
 #include "platform.h"
@@ -41,6 +42,17 @@ int32_t language_fallback(int32_t language);
 
 // Loads the catalogue lines of one language; the empty catalogue when the file cannot be read.
 LineList messagescharger(const char* name, int32_t language);
+
+// The language whose texts a player of `language` (a number after the fallback) reads from a
+// catalogue holding lines of `held` (each line's language, in file order): that language when the
+// catalogue has it, else English, else the catalogue's first language. An add-on whose maker did
+// not write the player's language thus shows readable texts rather than an empty window. With no
+// line at all, `language` itself (the catalogue is empty either way).
+int32_t text_language(const std::vector<int32_t>& held, int32_t language);
+
+// The same for a catalogue file, read line by line as messagescharger reads it; `language` itself
+// when the file cannot be read. Reports nothing.
+int32_t catalogue_text_language(const char* name, int32_t language);
 
 // Message n of a catalogue: its n-th text, or the empty text when n is 0 or out of range.
 inline const std::string& message(const LineList& catalogue, uint32_t n) { return listelire(catalogue, n); }

@@ -2,7 +2,10 @@
 // remembered path, Back and the end.
 #include <gtest/gtest.h>
 
+#include "catalogue_messages.h"
 #include "install_run.h"
+#include "messages.h"
+#include "notices.h"
 #include "platform.h"
 
 #if !defined(TRIVELO_PLATFORM_WINDOWS)
@@ -191,6 +194,77 @@ TEST_F(FlowTest, DoneScreenBackAndEnd) {
   EXPECT_TRUE(flow.handle_event(Event::RightButton));
   flow.finish();
   EXPECT_EQ(flow.text(1), "");
+}
+
+// A catalogue whose texts name their language: "<language>:<n>".
+std::string tagged_catalogue(const std::vector<int>& languages) {
+  std::string bytes;
+  for (int language : languages) {
+    for (unsigned n = 1; n <= 40; ++n) bytes += catalogue_line(language, std::to_string(language) + ":" + std::to_string(n)) + "\r\n";
+  }
+  return bytes;
+}
+
+// A player whose language the catalogue lacks reads English, else the catalogue's first language:
+// texts, requester titles, window title and registered title alike.
+TEST(FlowLanguage, CatalogueWithoutThePlayersLanguageSpeaksEnglishThenItsFirst) {
+  struct Case {
+    std::vector<int> catalogue;  // its languages in file order; empty: no catalogue file
+    int player;
+    int texts;                   // the language of the texts and the title
+    const char* window_title;
+    const char* registered;
+  } cases[] = {
+      {{0, 1, 3}, 4, 1, "1:1 Knights", "Knights"},
+      {{0, 1, 3}, 3, 3, "3:1 Ritter", "Ritter"},
+      {{0, 1, 3}, 6, 1, "1:1 Knights", "Knights"},  // Russian: English by the fallback already
+      {{3, 0}, 4, 3, "3:1 Ritter", "Ritter"},
+      {{0, 3}, 6, 0, "0:1 Chevaliers", "Chevaliers"},
+      {{2, 0}, 4, 2, "2:1", "Knights"},  // no Italian title: message 1 alone, the English title registered
+      {{}, 4, 4, "", "Knights"},          // no catalogue: empty texts, as before
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("player " + std::to_string(c.player) + ", texts " + std::to_string(c.texts));
+    InstallRun run;
+    AddonSpec addon;
+    addon.title_lines = "00       Chevaliers\n01       Knights\n03       Ritter\n";
+    run.make(GameSpec(), addon);
+    const fs::path catalogue = run.box.addon / "texte" / "trivelo_extension.msg";
+    if (c.catalogue.empty()) fs::remove(catalogue);
+    else write_file(catalogue, tagged_catalogue(c.catalogue));
+    const std::string tag = c.catalogue.empty() ? "" : std::to_string(c.texts) + ":";
+
+    run.prepare(c.player);
+    EXPECT_EQ(run.flow.language(), language_fallback(c.player));
+    EXPECT_EQ(run.flow.text_language(), c.texts);
+    EXPECT_EQ(run.flow.window_title(), c.window_title);
+    EXPECT_EQ(run.flow.text(kMessageBoxTitle), c.catalogue.empty() ? "" : tag + "15");
+    run.flow.begin(run.fe);
+    run.fe.queue_cancel();
+    run.flow.handle_event(Event::Browse);
+    ASSERT_EQ(run.fe.folder_requests().size(), 1u);
+    EXPECT_EQ(run.fe.folder_requests()[0].title, c.catalogue.empty() ? "" : tag + "13");
+    run.press_install(run.box.game_folder());
+    ASSERT_EQ(run.flow.screen(), Screen::Done) << run.fe.dump();
+    const std::string list = read_file(run.box.game / "texte" / "trivelo_lst_ext.txt");
+    EXPECT_NE(list.find(std::string(c.registered) + (kAmigaFamily ? "\n" : "\r\n")), std::string::npos) << list;
+    run.flow.finish();
+  }
+}
+
+// The installer's own notices stay in the player's language under the catalogue's box title.
+TEST(FlowLanguage, NoticesStayInThePlayersLanguage) {
+  InstallRun run;
+  AddonSpec addon;
+  addon.title_lines = "";
+  run.make(GameSpec(), addon);
+  write_file(run.box.addon / "texte" / "trivelo_extension.msg", tagged_catalogue({0, 1, 3}));
+  run.start(kSpanish);
+  run.press_install(run.box.game_folder());
+  ASSERT_EQ(run.fe.messages().size(), 1u) << run.fe.dump();
+  EXPECT_EQ(run.fe.messages()[0].title, "1:15");
+  EXPECT_EQ(run.fe.messages()[0].body, notice_text(Notice::NoTitle, kSpanish, {relative_name("texte", "trivelo_avatars.msg")}));
+  run.flow.finish();
 }
 
 }  // namespace

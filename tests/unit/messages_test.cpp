@@ -177,6 +177,57 @@ TEST_F(Catalogue, MessagesByNumber) {
   EXPECT_EQ(message(catalogue, 1000), "");
 }
 
+TEST(Language, TextLanguageFallsBackToEnglishThenToTheFirstHeld) {
+  struct Case {
+    std::vector<int32_t> held;
+    int32_t player;
+    int32_t texts;
+  } cases[] = {
+      {{kFrench, kEnglish, kGerman}, kGerman, kGerman},
+      {{kFrench, kEnglish, kGerman}, kSpanish, kEnglish},
+      {{kFrench, kGerman, kFrench}, kSpanish, kFrench},
+      {{kGerman, kFrench}, kSpanish, kGerman},
+      {{kGerman, kFrench}, kEnglish, kGerman},
+      {{kGerman, kEnglish}, kEnglish, kEnglish},
+      {{}, kSpanish, kSpanish},
+  };
+  for (const Case& c : cases) EXPECT_EQ(text_language(c.held, c.player), c.texts) << c.player;
+}
+
+TEST_F(Catalogue, TextLanguageOfAFileIsOneItsCatalogueLoadsFor) {
+  // The rest of a line longer than the Amiga family's 511-byte read is a line of its own there.
+  const std::string long_french = "00    999" + std::string(502, 'x') + "03    003abc\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+    int32_t player;
+    int32_t windows;
+    int32_t amiga;
+  } cases[] = {
+      {"player's language held", "00    001a\n01    001b\n04    001c\n", kSpanish, kSpanish, kSpanish},
+      {"English instead", "00    001a\n03    001b\n01    001c\n", kSpanish, kEnglish, kEnglish},
+      {"the first instead", "03    001a\n00    001b\n", kSpanish, kGerman, kGerman},
+      {"an empty first line is French", "\n03    001b\n", kSpanish, kFrench, kFrench},
+      {"no line", "", kSpanish, kSpanish, kSpanish},
+      {"the rest of a long line", long_french, kGerman, kFrench, kGerman},
+  };
+  for (const auto& c : cases) {
+    test::write_file("trivelo_extension.msg", c.bytes);
+    int32_t chosen = -1;
+    EXPECT_EQ(test::output_of([&] { chosen = catalogue_text_language("trivelo_extension.msg", c.player); }), "") << c.name;
+    EXPECT_EQ(chosen, kWindows ? c.windows : c.amiga) << c.name;
+    if (!c.bytes.empty()) {
+      LineList catalogue;
+      test::output_of([&] { catalogue = messagescharger("trivelo_extension.msg", chosen); });
+      EXPECT_FALSE(catalogue.empty()) << c.name;
+    }
+  }
+  int32_t chosen = -1;
+  EXPECT_EQ(test::output_of([&] { chosen = catalogue_text_language("absent.msg", kSpanish); }), "")
+      << "a missing catalogue is reported once, by its loading";
+  EXPECT_EQ(chosen, kSpanish);
+}
+
 TEST_F(Catalogue, MissingFile) {
   LineList catalogue;
   const std::string out = test::output_of([&] { catalogue = messagescharger("absent.msg", kEnglish); });

@@ -235,6 +235,43 @@ TEST(Check, EachFaultOfABrokenAddonIsNamed) {
   }
 }
 
+// Players whose language the catalogue lacks read English, or its first language without English:
+// notes for the maker, not problems.
+TEST(Check, NotesWhichLanguagesFallBack) {
+  if (!is_windows_rules()) GTEST_SKIP() << "check does not depend on the rule set";
+  const auto notes_of = [](const CheckReport& report) {
+    std::string notes;
+    for (const Finding& f : report.findings) {
+      if (f.text.find("English") != std::string::npos || f.text.find("first") != std::string::npos) {
+        EXPECT_FALSE(f.problem) << describe(f);
+      }
+      if (!f.problem) notes += describe(f) + "\n";
+    }
+    return notes;
+  };
+  Sandbox box;
+  std::string notes = notes_of(check_addon(box.addon));
+  EXPECT_NE(notes.find("has no texts in language 4 (Spanish): its players read the English texts"), std::string::npos) << notes;
+  EXPECT_EQ(notes.find("empty texts"), std::string::npos) << notes;
+  EXPECT_EQ(notes.find("has no English"), std::string::npos) << notes;
+
+  // Without its English lines the sample's first language, French, stands in.
+  const fs::path catalogue = box.addon / "texte" / "trivelo_extension.msg";
+  std::string kept;
+  for (const std::string& line : lines_of(read_file(catalogue))) {
+    if (line.rfind("01", 0) != 0) kept += line + "\n";
+  }
+  write_file(catalogue, kept);
+  notes = notes_of(check_addon(box.addon));
+  EXPECT_NE(notes.find("has no English (language 1) texts: players of Russian, Hungarian and every language the installers "
+                       "do not offer read the texts of language 0 (French), the catalogue's first"),
+            std::string::npos)
+      << notes;
+  EXPECT_NE(notes.find("has no texts in language 4 (Spanish): its players read the texts of language 0 (French)"),
+            std::string::npos)
+      << notes;
+}
+
 TEST(Check, CommandGivesVerdictAndExitCode) {
   if (!is_windows_rules()) GTEST_SKIP() << "check does not depend on the rule set";
   Sandbox box;
@@ -370,6 +407,18 @@ TEST(Install, AddonFolderOptionAndRelativePaths) {
   ASSERT_EQ(run.code, 0) << run.out << run.err;
   install_through_flow(by_core);
   EXPECT_EQ(snapshot(by_tool.game), snapshot(by_core.game));
+}
+
+// A language the sample's catalogue lacks: its English texts and title, and a line that says so.
+TEST(Install, LanguageTheCatalogueLacksShowsEnglish) {
+  Sandbox box;
+  const ToolRun run = run_tool(box.addon, {"install", "--rules", TRIVELO_RULES, "--language", "4", "--dry-run", "--game",
+                                           box.game.string()});
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  EXPECT_EQ(run.out.rfind("Trivelo Zelto add-on installer The Lighthouse Keepers\n", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("The catalogue has no texts in language 4 (Spanish): its texts are shown in language 1 (English).\n"),
+            std::string::npos)
+      << run.out;
 }
 
 // ---------------------------------------------------------------------------------------------

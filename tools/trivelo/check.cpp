@@ -10,6 +10,7 @@
 #include "catalogue_messages.h"
 #include "byte_strings.h"
 #include "install_plan.h"
+#include "messages.h"
 #include "platform.h"
 #include "scrambler.h"
 
@@ -44,7 +45,6 @@ const char* language_name(long n) {
   }
 }
 
-std::string language_label(long n) { return std::to_string(n) + " (" + language_name(n) + ")"; }
 
 struct Line {
   unsigned number;
@@ -134,6 +134,7 @@ class Checker {
     std::vector<Line> lines;
     if (!load(kCatalogue, lines, "every text of the installer comes from it")) return;
     std::map<long, std::vector<const Line*>> by_language;
+    std::vector<int32_t> held;  // each line's language, in file order
     for (const Line& line : lines) {
       // The Amiga-family installers read a catalogue line 511 bytes at a time: a longer line is cut
       // and its rest read as a line of its own.
@@ -159,11 +160,15 @@ class Checker {
       }
       if (text.find('\0') != std::string::npos) problem(kCatalogue, line.number, "holds a NUL byte");
       by_language[language].push_back(&line);
+      held.push_back(static_cast<int32_t>(language));
     }
     for (const auto& [language, texts] : by_language) {
       if (kShownLanguages.count(language) == 0) {
-        note(kCatalogue, texts.front()->number,
-             "language " + language_label(language) + " is never shown: the installers show English instead");
+        // Only as the first language of a catalogue without English are such lines ever shown.
+        if (text_language(held, kEnglish) != language) {
+          note(kCatalogue, texts.front()->number,
+               "language " + language_label(language) + " is never shown: no player is given this language");
+        }
         continue;
       }
       languages_.push_back(language);
@@ -183,12 +188,24 @@ class Checker {
       }
     }
     report_.languages = static_cast<unsigned>(languages_.size());
-    if (by_language.count(1) == 0) {
-      problem(kCatalogue, 0, "has no English (language 1) texts: players whose language the installers do not offer (Russian, Hungarian, any other) see empty texts");
+    note_fallbacks(held);
+  }
+
+  // A player whose language the catalogue lacks reads English, or the catalogue's first language
+  // when it has no English either: tells the maker who reads what.
+  void note_fallbacks(const std::vector<int32_t>& held) {
+    if (held.empty()) return;
+    const auto reads = [&held](long language) {
+      const int32_t texts = text_language(held, static_cast<int32_t>(language));
+      return texts == kEnglish ? std::string("the English texts")
+                               : "the texts of language " + language_label(texts) + ", the catalogue's first";
+    };
+    if (std::find(held.begin(), held.end(), kEnglish) == held.end()) {
+      note(kCatalogue, 0, "has no English (language 1) texts: players of Russian, Hungarian and every language the installers do not offer read " + reads(kEnglish));
     }
     for (long language : kShownLanguages) {
-      if (by_language.count(language) == 0 && language != 1) {
-        note(kCatalogue, 0, "has no texts in language " + language_label(language) + ": its players see empty texts");
+      if (language != kEnglish && std::find(held.begin(), held.end(), language) == held.end()) {
+        note(kCatalogue, 0, "has no texts in language " + language_label(language) + ": its players read " + reads(language));
       }
     }
   }
@@ -311,6 +328,8 @@ unsigned CheckReport::problems() const {
 }
 
 CheckReport check_addon(const fs::path& addon) { return Checker(addon).run(); }
+
+std::string language_label(long n) { return std::to_string(n) + " (" + language_name(n) + ")"; }
 
 std::string describe(const Finding& f) {
   std::string text = f.file.empty() ? std::string("add-on folder") : f.file;

@@ -30,6 +30,9 @@ CheckReport check_addon(const std::filesystem::path& addon);
 // "file:line: text" (or "file: text"), as the report prints it.
 std::string describe(const Finding& f);
 
+// A language number with its name, as the tool's lines print it: "4 (Spanish)".
+std::string language_label(long n);
+
 // Decodes a PNG file completely; false with a reason when it cannot be decoded.
 bool png_decodes(const std::filesystem::path& file, std::string& reason);
 

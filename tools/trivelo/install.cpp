@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalogue_messages.h"
+#include "check.h"
 #include "byte_strings.h"
 #include "files.h"
 #include "flow.h"
@@ -211,6 +212,10 @@ int run_install(const InstallOptions& options, std::ostream& out, std::ostream& 
   flow.prepare();
   ConsoleFrontEnd front_end(out, err, options.terminal);
   out << one_line(flow.window_title()) << "\n";
+  if (flow.text_language() != flow.language()) {
+    out << "The catalogue has no texts in language " << language_label(flow.language()) << ": its texts are shown in language "
+        << language_label(flow.text_language()) << ".\n";
+  }
   flow.begin(front_end);
 
   if (options.dry_run) {

@@ -160,6 +160,15 @@ class Sandbox:
         kwargs.setdefault("volumes", {"Work": self.work, "RAM": self.ram})
         return run_program(self.addon, script=script, **kwargs)
 
+    def drop_language(self, language):
+        """Removes every line of a language from the add-on's catalogue, as if its maker had not
+        written that language."""
+        path = os.path.join(self.addon, "texte", "trivelo_extension.msg")
+        with open(path, "rb") as f:
+            kept = [l for l in f.read().split(b"\n") if not l or number_field(l[0:2]) != language]
+        with open(path, "wb") as f:
+            f.write(b"\n".join(kept))
+
     def cleanup(self):
         shutil.rmtree(self.root, ignore_errors=True)
 

@@ -252,14 +252,14 @@ class StartupFailures(Fixture):
 class CodeSets(Fixture):
 
     def test_polish_and_greek_locales(self):
-        for locale, language, code_set in (("polish.language", 8, 5), ("greek.language", 11, 10)):
+        # The sample has no Greek texts: a Greek player reads the English ones, with the Greek code set.
+        for locale, language, code_set in (("polish.language", 8, 5), ("greek.language", ENGLISH, 10)):
             with self.subTest(locale=locale):
                 msg = catalogue(self.addon, language)
                 run = self.run_program(["type Work:nothing", "press right", "type Work:game", "press right"],
                                        locale=locale, codeset=4)
                 self.assertEqual(run.returncode, 0, run.describe())
-                if len(msg) > 1:
-                    self.assertTrue(run.of("window")[0]["title"].startswith(msg[1]))
+                self.assertTrue(run.of("window")[0]["title"].startswith(msg[1]))
                 charsets = run.of("charset")
                 self.assertEqual({c["value"] for c in charsets}, {code_set}, run.describe())
                 objects = [c["object"] for c in charsets]
@@ -268,8 +268,32 @@ class CodeSets(Fixture):
                 # The root group, then the content group and button row of each of the two screens.
                 self.assertEqual(objects.count(b"layout"), 5)
                 self.assertEqual([c["label"] for c in charsets if c["object"] == b"layout"],
-                                 [b"", msg[8] if len(msg) > 8 else b"", b"",
-                                  msg[10] if len(msg) > 10 else b"", b""])
+                                 [b"", msg[8], b"", msg[10], b""])
+
+    def test_a_language_the_catalogue_lacks_reads_english_then_the_first(self):
+        # The sample's catalogue holds French, English, German and Polish. A Spanish player reads its
+        # English texts and title; without English, French, its first language; the locale's code set
+        # stays, and the installer's own notice stays Spanish (no title line: nothing to register).
+        for drop, language in ((None, ENGLISH), (ENGLISH, 0)):
+            with self.subTest(texts=language):
+                if drop is not None:
+                    self.sandbox.drop_language(drop)
+                msg = catalogue(self.addon, language)
+                run = self.run_program(["press browse", "asl cancel", "close"], locale="spanish.language", codeset=4)
+                self.assertEqual(run.returncode, 0, run.describe())
+                title = e2e.title_line(os.path.join(self.addon, "texte", "trivelo_avatars.msg"), language)
+                self.assertEqual(run.of("window")[0]["title"], msg[1] + b" " + title)
+                self.assertScreen1(self.screens(run)[0], msg)
+                self.assertEqual(run.of("asl")[0]["title"], msg[13])
+                self.assertEqual({c["value"] for c in run.of("charset")}, {4}, run.describe())
+        os.remove(os.path.join(self.addon, "texte", "trivelo_avatars.msg"))
+        run = self.run_program(["type Work:game", "press right", "close"], locale="spanish.language", codeset=4)
+        self.assertEqual(run.returncode, 0, run.describe())
+        requesters = run.of("requester")
+        self.assertEqual(len(requesters), 1, run.describe())
+        self.assertEqual(requesters[0]["title"], catalogue(self.addon, 0)[15])
+        self.assertTrue(requesters[0]["body"].startswith("La extensión no indica ningún título".encode("iso8859_1")),
+                        run.describe())
 
 
 class FullDisk(Fixture):

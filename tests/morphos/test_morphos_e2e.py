@@ -287,6 +287,32 @@ class StartUp(MorphosTest):
                 self.assertEqual(run.of("application")[0]["title"], expected)
                 self.assertEqual(run.of("screen")[0]["frame"], messages[8])
 
+    def test_a_language_the_catalogue_lacks_reads_english_then_the_first(self):
+        # The sample's catalogue holds French, English, German and Polish. A Spanish player reads its
+        # English texts and title; without English, French, its first language; the installer's own
+        # notice stays Spanish (no title line at all: nothing to register).
+        spanish = b"espa\xf1ol.language"
+        for drop, language in ((None, 1), (1, 0)):
+            with self.subTest(texts=language):
+                if drop is not None:
+                    self.fx.drop_language(drop)
+                m = self.fx.messages(language)
+                run = self.fx.run(["press browse", "asl cancel", "close"], locale=spanish, codeset=4)
+                self.assert_ended(run)
+                self.assertEqual(run.of("window")[0]["title"], m[1])
+                self.assertEqual(run.of("application")[0]["title"], m[1] + b" " + self.fx.addon_title(language))
+                self.assertEqual(run.of("screen")[0]["frame"], m[8])
+                self.assertEqual(run.of("screen")[0]["right"], m[3])
+                self.assertEqual(run.of("asl")[0]["title"], m[13])
+        os.remove(os.path.join(self.fx.addon, "texte", "trivelo_avatars.msg"))
+        run = self.fx.run(["type " + GAME, "press right", "close"], locale=spanish, codeset=4)
+        self.assert_ended(run)
+        requesters = run.of("requester")
+        self.assertEqual(len(requesters), 1, run.describe())
+        self.assertEqual(requesters[0]["title"], self.fx.messages(0)[15])
+        self.assertTrue(requesters[0]["body"].startswith("La extensión no indica ningún título".encode("iso8859_1")),
+                        run.describe())
+
 
 class FullDisk(MorphosTest):
     def test_the_player_reads_what_happened_in_the_language_of_the_locale(self):

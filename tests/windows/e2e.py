@@ -529,7 +529,7 @@ def run_scenarios(r):
         check(len(titles) == len(titles_before) + 1, "the installation did not register the add-on's title")
 
     def need_locales():
-        names = ("fr_BE", "ru_RU", "de_DE")
+        names = ("fr_BE", "ru_RU", "de_DE", "es_MX")
         if not all(have_locale(name + ".UTF-8") for name in names):
             # The locales are generated when missing (this needs root).
             for name in names:
@@ -602,6 +602,16 @@ def run_scenarios(r):
                           locale="ru_RU.UTF-8")
         check(code == 0, "exit code %s" % code)
 
+    # Spanish is a language of the installers, but the sample's catalogue lacks it: its English texts
+    # and title, not an empty window.
+    def spanish():
+        need_locales()
+        run = r.fresh_copy("spanish")
+        code, _ = r.drive(run, ["window " + title, "static " + t(4), "static " + t(8), "static " + t(7),
+                                "pause spanish", "close", "gone"],
+                          locale="es_MX.UTF-8", pauses={"spanish": r.screenshot("screen1_spanish")})
+        check(code == 0, "exit code %s" % code)
+
     # Escape on screen 1 ends the program.
     def escape_key():
         run = r.fresh_copy("escape")
@@ -616,6 +626,7 @@ def run_scenarios(r):
     r.scenario("own_title", own_title)
     r.scenario("french", french)
     r.scenario("russian", russian)
+    r.scenario("spanish", spanish)
     r.scenario("full_disk", full_disk)
 
 

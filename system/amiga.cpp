@@ -91,12 +91,30 @@ std::string workspace_path(const char* name) {
   return std::string(kMakerFolder) + "/" + (name != nullptr ? name : "") + "/";
 }
 
+namespace {
+
+// Another program that shares RAM: (a second installer) may be making the same drawer at this very
+// moment: while its CreateDir holds the new drawer exclusively, the Lock is refused and the
+// CreateDir finds it there. The drawer is then taken once that program has let it go.
+BPTR lock_or_create(const char* path) {
+  BPTR lock = Lock(path, SHARED_LOCK);
+  if (lock == 0) lock = CreateDir(path);
+  for (int tries = 0; lock == 0 && tries < 50; ++tries) {
+    const LONG error = IoErr();
+    if (error != ERROR_OBJECT_EXISTS && error != ERROR_OBJECT_IN_USE) break;
+    Delay(1);
+    lock = Lock(path, SHARED_LOCK);
+  }
+  return lock;
+}
+
+}  // namespace
+
 bool temporairecreer(const char* name, std::string& error, BPTR& lock) {
   error.clear();
   lock = 0;
 
-  BPTR maker = Lock(kMakerFolder, SHARED_LOCK);
-  if (maker == 0) maker = CreateDir(kMakerFolder);
+  BPTR maker = lock_or_create(kMakerFolder);
   if (maker == 0) {
     error = std::string("Can't create ") + kMakerFolder + "\n";
     return false;
@@ -104,8 +122,7 @@ bool temporairecreer(const char* name, std::string& error, BPTR& lock) {
   UnLock(maker);
 
   const std::string path = std::string(kMakerFolder) + "/" + (name != nullptr ? name : "");
-  BPTR space = Lock(path.c_str(), SHARED_LOCK);
-  if (space == 0) space = CreateDir(path.c_str());
+  BPTR space = lock_or_create(path.c_str());
   if (space != 0) {
     // CreateDir gives an exclusive lock: the workspace is held with a shared one, like any reader.
     UnLock(space);

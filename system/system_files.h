@@ -128,13 +128,16 @@ bool rename_file(const std::string& from, const std::string& to);
 // Renames a staged file to its target's name, the old target having been moved aside. Windows moves
 // it with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH; AmigaDOS Rename never replaces.
 bool move_into_place(const std::string& staged, const std::string& target);
-// Writes a closed file's data through to the disk: FlushFileBuffers on Windows, fsync on a POSIX
-// host. On the Amiga family closing the file handed its data to the file system: see flush_folder.
+// Writes a closed file's data, and its name, through to the disk: FlushFileBuffers on Windows (on
+// FAT and exFAT that writes the file's directory entry too, so a file just renamed keeps its new
+// name), fsync on a POSIX host. On the Amiga family nothing: closing the file handed its data to
+// the file system, whose caches only a flush of the volume writes out (see flush_folder).
 bool flush_file(const std::string& path);
 // Writes out what the file system still holds for the folder: on the Amiga family an ACTION_FLUSH
-// packet to the handler of the folder's volume (a handler that does not take it is not an error);
-// on a POSIX host an fsync of the folder, so that the renames made in it are on the disk; on
-// Windows nothing (every move is written through).
+// packet to the handler of the folder's volume, which writes every cached block of the volume (a
+// handler that does not take it is not an error); on a POSIX host an fsync of the folder, so that
+// the renames made in it are on the disk; on Windows FlushFileBuffers on a handle to the folder
+// where the file system gives one (NTFS), nothing elsewhere (FAT, exFAT: see flush_file).
 bool flush_folder(const std::string& folder);
 
 }  // namespace trivelo::sys

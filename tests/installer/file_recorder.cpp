@@ -25,12 +25,12 @@ namespace trivelo::test {
 namespace fs = std::filesystem;
 
 std::string FileOp::describe() const {
-  static const char* const kNames[] = {"open", "write", "sync", "close", "rename", "remove", "mkdir", "sync-folder", "unmodelled"};
+  static const char* const kNames[] = {"open",   "write",       "sync",        "close",     "rename",
+                                       "remove", "mkdir",       "sync-folder", "sync-volume", "unmodelled"};
   std::string text = std::string(kNames[kind]) + " " + path;
   if (kind == Rename) text += " -> " + to;
   if (kind == Open) text += truncate ? " (truncate)" : append ? " (append)" : "";
   if (kind == Write) text += " " + std::to_string(bytes.size()) + " bytes";
-  if (kind == Close && durable) text += " (durable)";
   return text;
 }
 
@@ -409,8 +409,7 @@ void observe(const standin::FileEvent& event) {
       break;
     case standin::FileEvent::Close:
       if (r.handles.erase(op.handle) == 0) return;
-      op.kind = FileOp::Close;
-      op.durable = true;  // Close hands the data to the file system, which writes it out
+      op.kind = FileOp::Close;  // the data goes to the file system's caches, not yet to the disk
       break;
     case standin::FileEvent::Rename: {
       const std::optional<std::string> to = inside(event.to);
@@ -432,7 +431,7 @@ void observe(const standin::FileEvent& event) {
         const fs::path below = r.folder.lexically_relative(fs::path(event.path).lexically_normal());
         if (below.empty() || *below.begin() == "..") return;
       }
-      op.kind = FileOp::SyncFolder;
+      op.kind = FileOp::SyncVolume;
       op.path = ".";
       add(op);
       return;

@@ -1,6 +1,6 @@
 #include "commit.h"
 
-#include <set>
+#include <map>
 
 #include "install_plan.h"
 #include "staging.h"
@@ -54,14 +54,15 @@ bool rename_into_place(const std::string& game_prefix, const std::vector<Journal
 }
 
 bool flush_renamed(const std::string& game_prefix, const std::vector<std::string>& names) {
-  bool flushed = true;
   std::vector<std::string> folders;
-  std::set<std::string> seen;
+  std::map<std::string, std::vector<std::string>> files;
   for (const std::string& name : names) {
-    flushed = sys::flush_file(game_prefix + name) && flushed;
-    if (seen.insert(folder_part(name)).second) folders.push_back(game_prefix + folder_part(name));
+    const std::string folder = game_prefix + folder_part(name);
+    if (files.count(folder) == 0) folders.push_back(folder);
+    files[folder].push_back(game_prefix + name);
   }
-  for (const std::string& folder : folders) flushed = sys::flush_folder(folder) && flushed;
+  bool flushed = true;
+  for (const std::string& folder : folders) flushed = sys::flush_renamed(folder, files[folder]) && flushed;
   return flushed;
 }
 

@@ -33,9 +33,9 @@ bool finish_commit(const std::string& game_prefix, const std::vector<JournalEntr
 // in place; then the old files that are left are removed, and the journal.
 bool remove_old_files(const std::string& game_prefix, const std::vector<JournalEntry>& entries);
 
-// Makes renames durable before anything that relies on them is done: each file at its new name is
-// flushed (on Windows that also writes its new directory entry, which FAT and exFAT need), then
-// each folder that holds one. `names` are relative to the game folder.
+// Makes renames durable before anything that relies on them is done, folder by folder (on Windows
+// each file at its new name is flushed, which FAT and exFAT need; see sys::flush_renamed). `names`
+// are the new names, relative to the game folder.
 bool flush_renamed(const std::string& game_prefix, const std::vector<std::string>& names);
 
 }  // namespace trivelo

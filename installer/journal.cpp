@@ -247,8 +247,7 @@ bool read_journal(const std::string& game_prefix, const char* name, std::string&
 
 bool mark_finished(const std::string& game_prefix) {
   const std::string finished = game_prefix + kFinishedJournalName;
-  return sys::rename_file(game_prefix + kJournalName, finished) && sys::flush_file(finished) &&
-         sys::flush_folder(game_prefix);
+  return sys::rename_file(game_prefix + kJournalName, finished) && sys::flush_renamed(game_prefix, {finished});
 }
 
 bool remove_journal(const std::string& game_prefix, const char* name) {

@@ -355,6 +355,8 @@ bool flush_folder(const std::string& folder) {
   return flushed != DOSFALSE || error == ERROR_ACTION_NOT_KNOWN;
 }
 
+bool flush_renamed(const std::string& folder, const std::vector<std::string>&) { return flush_folder(folder); }
+
 // The lock is an exclusive Lock on the folder's lock file, made first when it is missing: any other
 // Lock or Open of that file is refused with ERROR_OBJECT_IN_USE while it is held. The file is deleted
 // once the lock is given up; one left by a program that crashed lies in RAM:, which the next boot

@@ -161,6 +161,8 @@ void FolderLock::release() {
   handle_ = 0;
 }
 
+bool flush_renamed(const std::string& folder, const std::vector<std::string>&) { return flush_folder(folder); }
+
 bool runs_elevated() { return false; }
 
 std::string work_folder() { return "temp\\"; }

@@ -12,13 +12,14 @@
 //   replace_file, create_folder,
 //   last_file_error, rename_file,
 //   move_into_place, flush_file,
-//   flush_folder
+//   flush_folder, flush_renamed
 // stdio_files.cpp opens its files through open_file (stdio_open.h), which win32.cpp and posix.cpp
 // define.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace trivelo {
 
@@ -139,5 +140,11 @@ bool flush_file(const std::string& path);
 // the renames made in it are on the disk; on Windows FlushFileBuffers on a handle to the folder
 // where the file system gives one (NTFS), nothing elsewhere (FAT, exFAT: see flush_file).
 bool flush_folder(const std::string& folder);
+// Makes the renames just made in a folder durable, before anything that relies on them is done;
+// `files` are the renamed files under their new names, in the folder. Windows: FlushFileBuffers on
+// each of them (on FAT and exFAT that writes its directory entry; a rename within a volume, written
+// through or not, is not on the disk before) and on the folder where it gives a handle; a POSIX
+// host: an fsync of the folder, which holds the renames; the Amiga family: a flush of the volume.
+bool flush_renamed(const std::string& folder, const std::vector<std::string>& files);
 
 }  // namespace trivelo::sys

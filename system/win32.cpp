@@ -178,6 +178,12 @@ void FolderLock::release() {
   file_.clear();
 }
 
+bool flush_renamed(const std::string& folder, const std::vector<std::string>& files) {
+  bool flushed = true;
+  for (const std::string& file : files) flushed = flush_file(file) && flushed;
+  return flush_folder(folder) && flushed;
+}
+
 bool runs_elevated() {
   HANDLE token = nullptr;
   if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;

@@ -12,9 +12,9 @@
 // write was not flushed may also come back cut inside that write and padded with NUL bytes, as a
 // power cut leaves it on NTFS, FAT or FFS: the recovery must read it as not written.
 //
-// And, as FAT and exFAT need it: no staged file, backup or journal is removed before every rename
-// made until then has been flushed through the renamed file itself (Windows rules), or by a flush of
-// the volume (Amiga family).
+// And no staged file, backup or journal is removed before every rename made until then is durable:
+// flushed through its folder (the Windows rules' calls on the POSIX host; the Win32 layer flushes
+// each renamed file too, as FAT and exFAT need), or by a flush of the volume (Amiga family).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -191,10 +191,15 @@ bool is_own_name(const std::string& name) {
          file.find(kAsideSuffix) != std::string::npos;
 }
 
+// The folder that holds a recorded name ("." for the recorded folder itself).
+std::string folder_holding(const std::string& name) {
+  const size_t cut = name.rfind('/');
+  return cut == std::string::npos ? std::string(".") : name.substr(0, cut);
+}
+
 // The first removal of a staged file, backup or journal made while a rename before it was not yet
-// durable: on Windows a rename is once the renamed file is flushed at its new name (FAT and exFAT
-// hold directory entries in the cache until then); on the Amiga family once the volume is flushed.
-// Empty when there is none.
+// durable: on the POSIX host once its folder, or the file itself, is flushed; on the Amiga family
+// once the volume is. Empty when there is none.
 std::string removal_before_durable_rename(const std::vector<FileOp>& ops) {
   std::set<std::string> pending;
   for (const FileOp& op : ops) {
@@ -203,8 +208,11 @@ std::string removal_before_durable_rename(const std::vector<FileOp>& ops) {
         pending.erase(op.path);
         pending.insert(op.to);
         break;
-      case FileOp::Sync:
-        if (!kAmigaFamily) pending.erase(op.path);
+      case FileOp::Sync: pending.erase(op.path); break;
+      case FileOp::SyncFolder:
+        for (auto name = pending.begin(); name != pending.end();) {
+          name = folder_holding(*name) == op.path ? pending.erase(name) : std::next(name);
+        }
         break;
       case FileOp::SyncVolume: pending.clear(); break;
       case FileOp::Remove:

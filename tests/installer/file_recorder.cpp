@@ -57,8 +57,10 @@ Recording& recording() {
   fs::path full = name.is_absolute() ? name : fs::current_path(ec) / name;
   full = full.lexically_normal();
   const fs::path rel = full.lexically_relative(r.folder);
-  if (rel.empty() || rel == "." || *rel.begin() == "..") return std::nullopt;
-  return rel.generic_string();
+  if (rel.empty() || *rel.begin() == "..") return std::nullopt;
+  std::string relative = rel.generic_string();  // "." for the folder itself
+  while (relative.size() > 1 && relative.back() == '/') relative.pop_back();  // a folder named with its separator
+  return relative;
 }
 
 [[maybe_unused]] void add(FileOp op) { recording().ops.push_back(std::move(op)); }

@@ -28,7 +28,7 @@ struct FileOp {
     Unmodelled,  // a change the recording cannot describe (`path` says what): the test must fail
   };
   Kind kind = Unmodelled;
-  std::string path;  // relative to the recorded folder, with "/"
+  std::string path;  // relative to the recorded folder, with "/" ("." for the folder itself)
   std::string to{};  // Rename
   uintptr_t handle = 0;  // Open, Write, Close
   bool truncate = false;  // Open: the file is emptied

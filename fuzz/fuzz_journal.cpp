@@ -20,15 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::map<std::string, std::string> snapshot(const fs::path& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    if (entry.is_directory()) continue;
-    files[fs::relative(entry.path(), dir).generic_string()] = fuzz::read_file(entry.path());
-  }
-  return files;
-}
-
 // A file an installation writes, or one of the installer's own names: what a recovery may act on.
 bool may_change(const std::string& name) {
   const bool target = name == "texte/trivelo_lst_ext.txt" || name == "data/perso.dta" ||
@@ -60,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const char* name : files) fuzz::write_file(name, std::string("bytes of ") + name);
   fuzz::write_file(fs::path("game") / journal, bytes);
   const fs::path root = fuzz::folder();
-  const auto before = snapshot(root);
+  const auto before = fuzz::snapshot(root);
 
   // The parser and the checks alone, then the whole recovery.
   if (const std::optional<Journal> parsed = parse_journal(bytes)) static_cast<void>(entries_are_ours(parsed->entries));
@@ -70,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Recovery recovery = recover_interrupted(prefix, &addon);
   if (recovery == Recovery::NothingToDo) fuzz::fault("a journal was there, and the recovery saw none");
 
-  const auto after = snapshot(root);
+  const auto after = fuzz::snapshot(root);
   for (const auto& [name, old] : before) {
     const bool in_game = name.rfind("game/", 0) == 0;
     if (in_game && may_change(name.substr(5))) continue;

@@ -554,80 +554,60 @@ TEST(InstallTable, InjectedFailuresLeaveTheGameAsItWas) {
 }
 
 // The commit fails and an old file cannot be put back: its backup stays under its own name, the
-// player is told both names, and the next installation first puts it back, then installs.
-TEST_F(Install, AnOldFileThatCannotBePutBackKeepsItsBackup) {
-  box.make_game();
-  box.make_addon();
-  write_file(box.game / "data" / "mini14.png", "an image of the game that the copy replaces");
-  before = snapshot(box.game);
-  start();
-  const std::string game = "Work:game/";
-  // The last image cannot be renamed in; the roster's old file cannot be renamed back.
-  const std::string roster_aside = commit_name(game, "data/perso.dta", 1, kAsideSuffix);
-  standin::fail("rename:" + commit_name(game, "data/mini19.png", 15, kStagedSuffix) + ",rename:" + roster_aside);
-  attempt(box.game_folder());
-  standin::clear_failures();
-  ASSERT_EQ(fe.messages().size(), 1u) << fe.dump();
-  EXPECT_EQ(fe.messages()[0].body, notice_text(Notice::NotRestored, 1, {game + "data/perso.dta", roster_aside}));
-  EXPECT_EQ(read_file(standin::host_path(roster_aside)), before.at("data/perso.dta"));
-  EXPECT_TRUE(fs::exists(box.game / "trivelo.trivelo-journal"));
-  // Everything else is back as it was.
-  EXPECT_EQ(read_file(box.game / "data" / "mini14.png"), before.at("data/mini14.png"));
-  EXPECT_FALSE(fs::exists(box.game / "data" / "perso13_a.png"));
+// player is told both names, and no backup is ever removed, also when the journal cannot even be
+// marked for the undo (two failures at once). The next installation sets everything right: it
+// undoes the commit the journal says is being undone and installs, or finishes the commit the
+// journal still records and, since it is this add-on's, ends there. The add-on ends up installed once.
+TEST(InstallTable, AnOldFileThatCannotBePutBackKeepsItsBackup) {
+  for (const bool journal_marked : {true, false}) {
+    SCOPED_TRACE(journal_marked ? "the undo recorded" : "the journal cannot be marked");
+    InstallRun run;
+    Sandbox& box = run.box;
+    RecordingFrontEnd& fe = run.fe;
+    run.make();
+    write_file(box.game / "data" / "mini14.png", "an image of the game that the copy replaces");
+    run.remember_game();
+    run.start();
+    const std::string game = "Work:game/";
+    // The last image cannot be renamed in; the roster's old file cannot be renamed back.
+    const std::string roster_aside = commit_name(game, "data/perso.dta", 1, kAsideSuffix);
+    standin::fail("rename:" + commit_name(game, "data/mini19.png", 15, kStagedSuffix) + ",rename:" + roster_aside);
+    bool renaming = false;
+    if (!journal_marked) {
+      // Once the renames have started, the journal cannot be opened any more.
+      standin::observe_files([&](const standin::FileEvent& event) {
+        if (renaming || event.kind != standin::FileEvent::Rename) return;
+        renaming = true;
+        standin::fail("open:" + game + kJournalName);
+      });
+    }
+    run.press_install(box.game_folder());
+    standin::observe_files(nullptr);
+    standin::clear_failures();
+    ASSERT_EQ(fe.messages().size(), 1u) << fe.dump();
+    EXPECT_EQ(fe.messages()[0].body, notice_text(Notice::NotRestored, 1, {game + "data/perso.dta", roster_aside}));
+    EXPECT_FALSE(run.flow.last_install().restored);
+    // Every old file is still there: back in place, or the roster under its backup name.
+    EXPECT_EQ(read_file(standin::host_path(roster_aside)), run.before.at("data/perso.dta"));
+    const auto now = snapshot(box.game);
+    for (const auto& [name, bytes] : run.before) {
+      if (name != "data/perso.dta") { EXPECT_EQ(now.at(name), bytes) << name; }
+    }
+    EXPECT_FALSE(fs::exists(box.game / "data" / "perso13_a.png"));
+    EXPECT_TRUE(fs::exists(box.game / kJournalName));
 
-  fe.clear();
-  flow.handle_event(Event::RightButton);
-  ASSERT_EQ(flow.screen(), Screen::Done) << fe.dump();
-  EXPECT_EQ(box.game_roster().size(), 19u);
-  EXPECT_EQ(registered(), (std::vector<std::string>{"Base game", "Knights of Felgrove"}));
-  const auto after = snapshot(box.game);
-  EXPECT_EQ(after.size(), before.size() + 13);  // 14 images, one of which replaced mini14.png
-  for (const auto& [name, bytes] : after) EXPECT_EQ(name.find("trivelo-"), std::string::npos) << name;
-}
-
-// Two failures at once: the commit fails, the journal cannot be marked for the undo, and an old file
-// cannot be put back. No backup is removed; the next installation finishes the commit the journal
-// still records, and since it is this add-on's, the add-on ends up installed once.
-TEST_F(Install, TwoFailuresNeverCostABackup) {
-  box.make_game();
-  box.make_addon();
-  write_file(box.game / "data" / "mini14.png", "an image of the game that the copy replaces");
-  before = snapshot(box.game);
-  start();
-  const std::string game = "Work:game/";
-  const std::string roster_aside = commit_name(game, "data/perso.dta", 1, kAsideSuffix);
-  standin::fail("rename:" + commit_name(game, "data/mini19.png", 15, kStagedSuffix) + ",rename:" + roster_aside);
-  // Once the renames have started, the journal cannot be opened any more.
-  bool renaming = false;
-  standin::observe_files([&](const standin::FileEvent& event) {
-    if (renaming || event.kind != standin::FileEvent::Rename) return;
-    renaming = true;
-    standin::fail("open:" + game + kJournalName);
-  });
-  attempt(box.game_folder());
-  standin::observe_files(nullptr);
-  standin::clear_failures();
-  ASSERT_EQ(fe.messages().size(), 1u) << fe.dump();
-  EXPECT_EQ(fe.messages()[0].body, notice_text(Notice::NotRestored, 1, {game + "data/perso.dta", roster_aside}));
-  EXPECT_FALSE(flow.last_install().restored);
-  // Every old file is still there: back in place, or the roster under its backup name.
-  EXPECT_EQ(read_file(standin::host_path(roster_aside)), before.at("data/perso.dta"));
-  for (const auto& [name, bytes] : before) {
-    if (name != "data/perso.dta") { EXPECT_EQ(snapshot(box.game).at(name), bytes) << name; }
+    fe.clear();
+    run.flow.handle_event(Event::RightButton);
+    ASSERT_EQ(run.flow.screen(), Screen::Done) << fe.dump();
+    EXPECT_EQ(run.flow.last_install().completed_interrupted, !journal_marked);
+    EXPECT_EQ(fe.messages().size(), journal_marked ? 0u : 1u) << fe.dump();
+    EXPECT_EQ(box.game_roster().size(), 19u);
+    EXPECT_EQ(read_file(box.game / "texte" / "trivelo_lst_ext.txt"), "Base game\nKnights of Felgrove\n");
+    const auto after = snapshot(box.game);
+    EXPECT_EQ(after.size(), run.before.size() + 13);  // 14 images, one of which replaced mini14.png
+    for (const auto& [name, bytes] : after) EXPECT_EQ(name.find("trivelo-"), std::string::npos) << name;
+    run.flow.finish();
   }
-  EXPECT_TRUE(fs::exists(box.game / kJournalName));
-
-  fe.clear();
-  flow.handle_event(Event::RightButton);
-  ASSERT_EQ(flow.screen(), Screen::Done) << fe.dump();
-  EXPECT_TRUE(flow.last_install().completed_interrupted);
-  ASSERT_EQ(fe.messages().size(), 1u) << fe.dump();
-  EXPECT_EQ(fe.messages()[0].body, notice_text(Notice::InterruptedCompleted, 1));
-  EXPECT_EQ(box.game_roster().size(), 19u);
-  EXPECT_EQ(registered(), (std::vector<std::string>{"Base game", "Knights of Felgrove"}));
-  const auto after = snapshot(box.game);
-  EXPECT_EQ(after.size(), before.size() + 13);
-  for (const auto& [name, bytes] : after) EXPECT_EQ(name.find("trivelo-"), std::string::npos) << name;
 }
 
 // An FFS volume takes names of at most 30 characters: the installation's own names all fit, also

@@ -27,14 +27,14 @@ REFUSED = b"Another installation is running"
 
 
 class Round:
-    def __init__(self, tool, root, scenario):
+    def __init__(self, tool, root, scenario, characters):
         self.tool, self.root, self.scenario = tool, root, scenario
         rules = tool.rules
         self.games = [os.path.join(root, "game1"), os.path.join(root, "game2")]
         self.game_lines = [fx.make_game(self.games[0], rules), fx.make_game(self.games[1], rules, "Other hero", 9)]
         self.before = [fx.e2e.tree_bytes(g) for g in self.games]
-        knights = fx.Addon(os.path.join(root, "knights"), "Knight", "Knights of Felgrove", 7)
-        squires = fx.Addon(os.path.join(root, "squires"), "Squire", "Squires of Felgrove", 5)
+        knights = fx.Addon(os.path.join(root, "knights"), "Knight", "Knights of Felgrove", characters)
+        squires = fx.Addon(os.path.join(root, "squires"), "Squire", "Squires of Felgrove", characters - 2)
         if scenario == "two add-ons, one game":
             self.runs = [(0, knights), (0, squires)]
         elif scenario == "one add-on twice, one game":
@@ -103,6 +103,9 @@ def main():
     parser.add_argument("--rules", default="windows,morphos,amigaos4")
     parser.add_argument("--rounds", type=int, default=int(os.environ.get("TRIVELO_CONCURRENT_ROUNDS", "10")))
     parser.add_argument("--emulator", action="append", default=[])
+    # More characters make an installation last longer than the start of a program, which under
+    # Wine is slower and held back while another starts, so that the two runs overlap.
+    parser.add_argument("--characters", type=int, default=7)
     args = parser.parse_args()
     emulator = [w for w in args.emulator if w]
     base = tempfile.mkdtemp(prefix="concurrent-installs-")
@@ -116,7 +119,7 @@ def main():
             # How long one installation takes, to start the second one at moments across it.
             root = os.path.join(base, rules + "-reference")
             tool = fx.Tool(args.tool, rules, emulator, root)
-            reference = Round(tool, root, "two add-ons, one game")
+            reference = Round(tool, root, "two add-ons, one game", args.characters)
             began = time.monotonic()
             if tool.run(reference.games[0], reference.runs[0][1], os.path.join(root, "reference")) != 0:
                 print("FAILED %s rules: the reference installation failed: %r" %
@@ -130,7 +133,7 @@ def main():
                 for n in range(args.rounds):
                     root = os.path.join(base, "%s-%d" % (rules, n))
                     tool = fx.Tool(args.tool, rules, emulator, root)
-                    round_ = Round(tool, root, scenario)
+                    round_ = Round(tool, root, scenario, args.characters)
                     delay = duration * (n % 5) / 4.0
                     outcome, problems = round_.check(round_.play(delay))
                     tally[(scenario, outcome)] = tally.get((scenario, outcome), 0) + 1

@@ -374,13 +374,13 @@ TEST_F(Attempt, ARefusalAfterARecoverySaysWhatTheRecoveryDid) {
 // attempt is refused at once, with nothing touched, the gauge back at 10 and screen 1.
 TEST_F(Attempt, AnotherInstallationRunningRefusesAtOnce) {
   interrupted_commit(kFingerprint, "Base game\nEarlier\n");  // not even recovered meanwhile
-  remember_game();
   std::vector<std::string> held = {sys::work_folder()};
   if (!kAmigaFamily) held.push_back(prefix);
   for (const std::string& folder : held) {
     SCOPED_TRACE(folder);
     sys::FolderLock other;
     ASSERT_EQ(other.take(folder), sys::FolderLock::Taken::Held);
+    remember_game();  // with the other installation's lock file, where its system has one
     fe.clear();
     start(3);
     press_install(box.game_folder());

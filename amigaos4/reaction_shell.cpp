@@ -234,8 +234,8 @@ std::optional<std::string> ReactionShell::ask_for_folder(const std::string& titl
   return path;
 }
 
-// An information requester on the default public screen, not attached to the window; the answer
-// is not looked at. Without a requester the user still learns what happened on the console. The
+// An information requester on the default public screen, not attached to the window, with the
+// error image unless the message reports no failure; the answer is not looked at. Without a requester the user still learns what happened on the console. The
 // body goes to the console as an argument, never as a format, so a "%" in it is printed as it is.
 void ReactionShell::show_message(const std::string& title, const std::string& body, MessageKind kind) {
   Object* requester = IIntuition->NewObject(IRequester->REQUESTER_GetClass(), NULL,
@@ -243,7 +243,7 @@ void ReactionShell::show_message(const std::string& title, const std::string& bo
                                 REQ_TitleText, (ULONG)title.c_str(),
                                 REQ_BodyText, (ULONG)body.c_str(),
                                 REQ_GadgetText, (ULONG)"Ok",
-                                REQ_Image, REQIMAGE_ERROR,
+                                REQ_Image, kind == MessageKind::InstallNotice ? REQIMAGE_INFO : REQIMAGE_ERROR,
                                 REQ_CharSet, code_set_,
                                 TAG_DONE);
   if (requester) {

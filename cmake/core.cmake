@@ -1,7 +1,7 @@
 # The toolkit and installer core, built once per platform variant as trivelo_core_<platform>.
 # Pure code (toolkit/, installer/) is shared and reaches the system only through the headers in
-# system/ (system_files.h, system_game.h, system_environment.h and, for the Amiga family,
-# system_amiga_workspace.h), whose tables say which file implements each call. Per family:
+# system/ (system_files.h, system_game.h, system_environment.h, system_lock.h and, for the Amiga
+# family, system_amiga_workspace.h), whose tables say which file implements each call. Per family:
 #   Win32 (the Windows build on Windows)     system/win32.cpp + system/stdio_files.cpp
 #   POSIX host (the Windows rules on Linux)  system/posix.cpp + system/stdio_files.cpp; every file
 #                                            call there turns "\" into "/" itself
@@ -22,6 +22,7 @@ set(TRIVELO_CORE_COMMON
   installer/commit.cpp
   installer/rollback.cpp
   installer/recovery.cpp
+  installer/installation_lock.cpp
   installer/notices.cpp
   installer/installation.cpp
   installer/flow.cpp

@@ -30,15 +30,6 @@ std::string scrambled(std::string_view plain) {
   return bytes;
 }
 
-std::map<std::string, std::string> snapshot(const fs::path& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    const std::string rel = fs::relative(entry.path(), dir).generic_string();
-    files[entry.is_directory() ? rel + "/" : rel] = entry.is_directory() ? "" : fuzz::read_file(entry.path());
-  }
-  return files;
-}
-
 std::vector<std::string> lines_of(const std::string& file) {
   std::vector<std::string> lines;
   const LineList list = listecharger(file.c_str());
@@ -90,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fuzz::write_file(fs::path("addon") / "data" / name, "image " + name);
     }
   }
-  const auto before = snapshot(root / "game");
-  const auto addon_before = snapshot(root / "addon" / "texte");
+  const auto before = fuzz::snapshot(root / "game");
+  const auto addon_before = fuzz::snapshot(root / "addon" / "texte");
 
   Flow flow;
   test::RecordingFrontEnd fe;
@@ -104,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   flow.finish();
   fs::current_path(root);
 
-  const auto after = snapshot(root / "game");
+  const auto after = fuzz::snapshot(root / "game");
   if (report.outcome != InstallOutcome::Installed) {
     if (after != before) fuzz::fault("a refused or failed installation changed the game");
   } else {
@@ -129,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (after.count(name) == 0) fuzz::fault("installation removed " + name);
     }
   }
-  if (snapshot(root / "addon" / "texte") != addon_before) fuzz::fault("the add-on's texts changed");
+  if (fuzz::snapshot(root / "addon" / "texte") != addon_before) fuzz::fault("the add-on's texts changed");
   for (const auto& entry : fs::directory_iterator(root)) {
     const std::string name = entry.path().filename().string();
     if (name != "game" && name != "addon" && name != "ram" && name.find(".txt") == std::string::npos) {

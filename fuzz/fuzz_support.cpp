@@ -66,6 +66,15 @@ void clear() {
   }
 }
 
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    const std::string rel = fs::relative(entry.path(), dir).generic_string();
+    files[entry.is_directory() ? rel + "/" : rel] = entry.is_directory() ? "" : read_file(entry.path());
+  }
+  return files;
+}
+
 std::string_view Pieces::next() {
   static constexpr std::string_view kCut = "\n====\n";
   const size_t at = rest_.find(kCut);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,8 @@ void write_file(const fs::path& relative, std::string_view bytes);
 std::string read_file(const fs::path& path);
 // Removes everything under the working folder except the workspace.
 void clear();
+// Every file under a folder with its bytes, by relative name with "/"; folders end with "/".
+std::map<std::string, std::string> snapshot(const fs::path& dir);
 
 // Cuts the input into pieces at a separator byte sequence; missing pieces are empty.
 class Pieces {

@@ -19,8 +19,13 @@ enum class Screen {
 enum class Event { Browse, RightButton, LeftButton, Close, Escape };
 
 // What a message tells the user; a front end that cannot show a requester uses it to choose its
-// console fallback text.
-enum class MessageKind { FolderRefused, GameRunning, InstallFailed };
+// console fallback text, and one whose requesters carry an image chooses that by it.
+enum class MessageKind {
+  FolderRefused,
+  GameRunning,
+  InstallFailed,
+  InstallNotice,  // nothing went wrong: what the installation did (an interrupted one completed)
+};
 
 class FrontEnd {
  public:

@@ -1,5 +1,6 @@
 #include "install_plan.h"
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 
@@ -26,19 +27,27 @@ bool fits(const std::string& path) {
   return true;
 }
 
-// Both file systems ignore the case of letters (AmigaDOS also that of the Latin-1 ones): two names
-// that differ only there are one file.
-std::string same_file_key(const std::string& name) {
-  std::string key = name;
-  for (char& ch : key) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
-    if (kAmigaFamily && c >= 0xE0 && c <= 0xFE && c != 0xF7) c = static_cast<unsigned char>(c - 32);
-    if (!kAmigaFamily && c == '/') c = '\\';
-    ch = static_cast<char>(c);
+// FNV-1a, 64 bits, over a sequence of texts each followed by a zero byte.
+class Digest {
+ public:
+  void add(const std::string& text) {
+    for (unsigned char c : text) mix(c);
+    mix(0);
   }
-  return key;
-}
+  std::string hex() const {
+    static const char kHex[] = "0123456789abcdef";
+    std::string out(16, '0');
+    for (int i = 0; i < 16; ++i) out[static_cast<size_t>(i)] = kHex[(value_ >> (60 - 4 * i)) & 0xF];
+    return out;
+  }
+
+ private:
+  void mix(unsigned char c) {
+    value_ ^= c;
+    value_ *= 0x100000001B3ull;
+  }
+  uint64_t value_ = 0xCBF29CE484222325ull;
+};
 
 // Loads a work file as the core loads line files; false when it could not be read to its end.
 bool load_work_file(const std::string& file, LineList& list) {
@@ -53,6 +62,23 @@ const std::string& text_of(const cellule* c) {
 }
 
 }  // namespace
+
+std::string folder_part(const std::string& name) {
+  const size_t cut = name.find_last_of(kAmigaFamily ? "/:" : "/\\:");
+  return cut == std::string::npos ? std::string() : name.substr(0, cut + 1);
+}
+
+std::string same_file_key(const std::string& name) {
+  std::string key = name;
+  for (char& ch : key) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
+    if (kAmigaFamily && c >= 0xE0 && c <= 0xFE && c != 0xF7) c = static_cast<unsigned char>(c - 32);
+    if (!kAmigaFamily && c == '/') c = '\\';
+    ch = static_cast<char>(c);
+  }
+  return key;
+}
 
 std::string relative_name(const char* folder, const std::string& file) {
   std::string name = folder;
@@ -131,6 +157,11 @@ AddonPlan plan_addon(const std::string& addon_folder, const std::string& work_fi
     pattern.safe = pattern_is_safe(pattern.text);
     plan.patterns.push_back(std::move(pattern));
   }
+  Digest digest;
+  digest.add(std::to_string(plan.characters));
+  for (const cellule* c = plan.roster.first(); c != nullptr; c = c->next) digest.add(text_of(c));
+  for (const AvatarPattern& pattern : plan.patterns) digest.add(pattern.text);
+  plan.fingerprint = digest.hex();
   for (unsigned k = 1; k <= plan.characters; ++k) {
     for (size_t i = 0; i < plan.patterns.size(); ++i) {
       if (!plan.patterns[i].safe) continue;
@@ -158,6 +189,7 @@ InstallPlan plan_installation(const std::string& game_folder, const std::string&
   std::string prefix = game_folder;
   cheminterminer(prefix);
   plan.game_prefix = prefix;
+  plan.title = title;
   const std::string list = prefix + game_list_name();
   const std::string roster = prefix + game_roster_name();
   for (const std::string* path : {&list, &roster}) {
@@ -214,6 +246,7 @@ InstallPlan plan_installation(const std::string& game_folder, const std::string&
   }
   plan.characters = addon.characters;
   plan.patterns = addon.patterns;
+  plan.addon_fingerprint = addon.fingerprint;
 
   // The images, numbered after the game's characters. Two copies onto one file leave the later one.
   std::map<std::string, size_t> planned;

@@ -21,6 +21,12 @@ std::string game_list_name();    // texte/trivelo_lst_ext.txt
 std::string game_roster_name();  // data/perso.dta
 std::string game_data_prefix();  // data/
 
+// The folder part of a relative name, separator included ("" for a name without one).
+std::string folder_part(const std::string& name);
+// The same text for two names of one file: both file systems ignore the case of letters (AmigaDOS
+// also that of the Latin-1 ones), and Windows takes "/" for "\".
+std::string same_file_key(const std::string& name);
+
 // File name of one avatar image for a pattern and a character number: the first "@" is replaced by
 // the number, a pattern without "@" gets it at its end.
 std::string avatar_name(const std::string& pattern, unsigned number);
@@ -58,6 +64,10 @@ enum class AddonRoster { Read, Missing, Unreadable, LineTooLong, WorkFileNotWrit
 
 struct AddonPlan {
   AddonRoster roster_state = AddonRoster::Missing;
+  // What tells this add-on from another: a digest of its characters and its patterns, sixteen
+  // hexadecimal digits. The journal records it, so that the next run knows whose installation an
+  // interrupted one was.
+  std::string fingerprint;
   unsigned characters = 0;  // n: lines of the add-on's roster
   LineList roster;          // those lines
   std::vector<AvatarPattern> patterns;
@@ -96,8 +106,10 @@ struct InstallPlan {
   std::string file;  // the file a refusal is about, as the rule set names it
 
   std::string game_prefix;  // the game folder, ending with a separator
+  std::string title;        // the line registered in the game's list of installed add-ons
   unsigned game_characters = 0;  // c
   unsigned characters = 0;       // n
+  std::string addon_fingerprint;  // the add-on's (AddonPlan::fingerprint)
   std::vector<PlannedFile> files;  // in the order written: list, roster, then the images by character
   std::vector<AvatarPattern> patterns;
   std::vector<std::string> missing_images;  // add-on files the patterns name but the add-on lacks

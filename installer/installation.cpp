@@ -4,6 +4,7 @@
 #include "commit.h"
 #include "files.h"
 #include "foldercheck.h"
+#include "installation_lock.h"
 #include "journal.h"
 #include "messages.h"
 #include "notices.h"
@@ -30,12 +31,30 @@ class Attempt {
     folder_ = game_folder;
     std::string prefix = game_folder;
     cheminterminer(prefix);
+    // One installation at a time, from before the recovery to the end of the attempt.
+    InstallationLock lock;
+    if (!lock.take(prefix)) {
+      report_.another_running = true;
+      return refuse(Notice::AnotherInstallation, {});
+    }
+
     // An earlier installation that was interrupted is finished or undone before anything else.
-    switch (recover_interrupted(prefix)) {
+    std::string interrupted_addon;
+    report_.recovery = recover_interrupted(prefix, &interrupted_addon);
+    switch (report_.recovery) {
       case Recovery::NothingToDo:
-      case Recovery::Finished:
       case Recovery::Undone: break;
-      case Recovery::Unreadable:
+      case Recovery::Finished:
+        // It was this add-on's: it is installed now, and is not installed a second time.
+        if (!interrupted_addon.empty() && interrupted_addon == plan_addon("", addon_work_file()).fingerprint) {
+          report_.completed_interrupted = true;
+          report_.outcome = InstallOutcome::Installed;
+          front_end_.show_message(message(catalogue_, kMessageBoxTitle), notice_text(Notice::InterruptedCompleted, language_),
+                                  MessageKind::InstallNotice);
+          return report_;
+        }
+        break;
+      case Recovery::Unreadable: return refuse(Notice::InterruptedUnreadable, {journal_path(prefix)});
       case Recovery::Unfinished: return refuse(Notice::InterruptedUnfinished, {journal_path(prefix)});
     }
 
@@ -50,7 +69,14 @@ class Attempt {
       case Refusal::None: break;
       case Refusal::NotTheGame:
         report_.outcome = InstallOutcome::Refused;
-        show_folder_refused(catalogue_, front_end_);
+        if (report_.recovery == Recovery::NothingToDo) {
+          show_folder_refused(catalogue_, front_end_);
+        } else {
+          // The folder's check had accepted the game before the recovery changed it: the player
+          // learns both.
+          report_.failure = recovered_first() + message(catalogue_, kMessageFolderRefused);
+          front_end_.show_message(message(catalogue_, kMessageBoxTitle), report_.failure, MessageKind::FolderRefused);
+        }
         return report_;
       case Refusal::FileNotRead:
       case Refusal::GameLineTooLong: return refuse(Notice::FileNotRead, {plan.file});
@@ -66,9 +92,12 @@ class Attempt {
     if (!stage_installation(plan, entries, front_end_, fault)) return fail(fault_notice(fault, plan.game_prefix));
     if (!rename_into_place(plan.game_prefix, entries, fault)) {
       const Shown shown = fault_notice(fault, plan.game_prefix);
-      mark_journal(plan.game_prefix, JournalState::RollingBack);
-      const std::vector<JournalEntry> not_restored = undo_commit(plan.game_prefix, entries);
+      // The commit is undone by its renames taken backwards. Should the journal not say so, the
+      // journal goes before the staged files (see undo_commit).
+      const Undo undo = mark_journal(plan.game_prefix, JournalState::RollingBack) ? Undo::Recorded : Undo::Unrecorded;
+      const std::vector<JournalEntry> not_restored = undo_commit(plan.game_prefix, entries, undo);
       if (not_restored.empty()) return fail(shown);
+      report_.restored = false;
       std::string files, backups;
       for (const JournalEntry& e : not_restored) {
         files += (files.empty() ? "" : "\n") + plan.game_prefix + e.target;
@@ -121,8 +150,21 @@ class Attempt {
     return report_;
   }
 
+  // A paragraph that says what the recovery did, when it did something, put before the reason
+  // the attempt then stopped: the game is no longer as it was before the attempt.
+  std::string recovered_first() const {
+    switch (report_.recovery) {
+      case Recovery::Finished: return notice_text(Notice::EarlierCompleted, language_) + "\n";
+      case Recovery::Undone: return notice_text(Notice::EarlierUndone, language_) + "\n";
+      case Recovery::NothingToDo:
+      case Recovery::Unreadable:
+      case Recovery::Unfinished: break;
+    }
+    return std::string();
+  }
+
   void show(const Shown& shown) {
-    report_.failure = notice_text(shown.notice, language_, shown.arguments);
+    report_.failure = recovered_first() + notice_text(shown.notice, language_, shown.arguments);
     front_end_.show_message(message(catalogue_, kMessageBoxTitle), report_.failure, MessageKind::InstallFailed);
   }
 

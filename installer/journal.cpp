@@ -1,6 +1,7 @@
 #include "journal.h"
 
 #include <cstring>
+#include <set>
 
 #include "install_plan.h"
 #include "platform.h"
@@ -10,7 +11,9 @@ namespace trivelo {
 
 namespace {
 
-constexpr const char* kHeader = "trivelo-journal 1";
+constexpr const char* kHeader = "trivelo-journal 2";
+// The journal of the first transactional builds: no add-on line, otherwise the same.
+constexpr const char* kHeaderVersion1 = "trivelo-journal 1";
 constexpr const char* kCommitLine = "commit";
 constexpr const char* kRollbackLine = "rollback";
 // Staged and aside names with a number: "-2" up to this.
@@ -75,11 +78,23 @@ bool parse_entry(const std::string& line, JournalEntry& entry) {
          !entry.target.empty() && !entry.staged.empty();
 }
 
-// `name` is `target` + `suffix`, or that with "-2" ... "-99".
-bool is_suffixed(const std::string& name, const std::string& target, const char* suffix) {
-  const std::string base = target + suffix;
-  if (name.compare(0, base.size(), base) != 0) return false;
-  const std::string rest = name.substr(base.size());
+// "addon<TAB>fingerprint<TAB>title": sixteen lower-case hexadecimal digits, then the title as names
+// are written.
+bool parse_addon(const std::string& line, Journal& journal) {
+  const std::vector<std::string> fields = split(line, '\t');
+  if (fields.size() != 3 || fields[0] != "addon" || fields[1].size() != 16) return false;
+  for (char c : fields[1]) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  journal.addon = fields[1];
+  return decode(fields[2], journal.title);
+}
+
+// `name` is `base` + `suffix`, or that with "-2" ... "-99".
+bool is_suffixed(const std::string& name, const std::string& base, const char* suffix) {
+  const std::string whole = base + suffix;
+  if (name.compare(0, whole.size(), whole) != 0) return false;
+  const std::string rest = name.substr(whole.size());
   if (rest.empty()) return true;
   if (rest.size() < 2 || rest.size() > 3 || rest[0] != '-' || rest[1] == '0') return false;
   for (size_t i = 1; i < rest.size(); ++i) {
@@ -91,6 +106,27 @@ bool is_suffixed(const std::string& name, const std::string& target, const char*
 bool ends_with(const std::string& text, const char* end) {
   const size_t n = std::strlen(end);
   return text.size() >= n && text.compare(text.size() - n, n, end) == 0;
+}
+
+// What the commit names the entry's files after: the target itself (Windows), or, on the Amiga
+// family, the entry's number in the target's folder.
+std::string name_base(const std::string& target, size_t index) {
+  if constexpr (kAmigaFamily) return folder_part(target) + std::to_string(index);
+  return target;
+}
+
+// A staged or aside name of the entry: the one the commit gives it; on the Amiga family also the
+// target's own name with the suffix, as the journals of version 1 gave it.
+bool is_entry_name(const std::string& name, const std::string& target, size_t index, const char* suffix) {
+  return is_suffixed(name, name_base(target, index), suffix) || is_suffixed(name, target, suffix);
+}
+
+bool entry_is_ours(const JournalEntry& e, size_t index) {
+  const bool written_by_installation =
+      e.target == game_list_name() || e.target == game_roster_name() ||
+      (e.target.compare(0, game_data_prefix().size(), game_data_prefix()) == 0 && ends_with(e.target, ".png"));
+  return written_by_installation && name_stays_inside(e.target) && is_entry_name(e.staged, e.target, index, kStagedSuffix) &&
+         (e.aside.empty() || is_entry_name(e.aside, e.target, index, kAsideSuffix));
 }
 
 // Writes the bytes through the given opening (new file or append), closes and flushes.
@@ -106,8 +142,9 @@ bool write_through(const std::string& game_prefix, const std::string& bytes, boo
 
 }  // namespace
 
-std::string journal_text(const std::vector<JournalEntry>& entries) {
+std::string journal_text(const std::string& addon, const std::string& title, const std::vector<JournalEntry>& entries) {
   std::string text = std::string(kHeader) + "\n";
+  text += "addon\t" + addon + "\t" + encode(title) + "\n";
   for (const JournalEntry& e : entries) {
     text += "file\t" + encode(e.target) + "\t" + encode(e.staged) + "\t" + encode(e.aside) + "\n";
   }
@@ -120,62 +157,55 @@ std::string journal_mark(JournalState state) {
 
 std::optional<Journal> parse_journal(const std::string& bytes) {
   Journal journal;
-  // A last line without its line end was cut while it was written: it counts as not written,
-  // provided it is the start of a line that could stand there.
+  // Whole lines only: whatever follows the last line end was cut while it was written.
   const size_t last_end = bytes.rfind('\n');
-  const std::string whole = last_end == std::string::npos ? std::string() : bytes.substr(0, last_end + 1);
-  const std::string cut = bytes.substr(whole.size());
-  std::vector<std::string> lines = split(whole, '\n');
-  lines.pop_back();  // after the last line end
+  if (last_end == std::string::npos) return journal;  // Writing
+  const std::vector<std::string> lines = split(bytes.substr(0, last_end), '\n');
 
   size_t i = 0;
-  auto expect_prefix = [&cut](const std::string& line) { return line.compare(0, cut.size(), cut) == 0; };
-  if (lines.empty()) {
-    if (!expect_prefix(kHeader)) return std::nullopt;
-    return journal;  // Writing
+  const bool version1 = lines[i] == kHeaderVersion1;
+  if (!version1 && lines[i] != kHeader) return std::nullopt;
+  ++i;
+  if (!version1) {
+    if (i == lines.size()) return journal;  // Writing
+    if (!parse_addon(lines[i++], journal)) return std::nullopt;
   }
-  if (lines[i++] != kHeader) return std::nullopt;
   for (; i < lines.size() && lines[i].compare(0, 5, "file\t") == 0; ++i) {
     JournalEntry entry;
     if (!parse_entry(lines[i], entry)) return std::nullopt;
     journal.entries.push_back(std::move(entry));
   }
-  if (i == lines.size()) {
-    // The journal was cut before its count: the rest of an entry or the count may follow.
-    const bool entry_cut = expect_prefix("file\t") || cut.compare(0, 5, "file\t") == 0;
-    if (!entry_cut && !expect_prefix("staged " + std::to_string(journal.entries.size()))) return std::nullopt;
-    return journal;  // Writing
-  }
+  if (i == lines.size()) return journal;  // Writing: cut before its count
   if (lines[i++] != "staged " + std::to_string(journal.entries.size())) return std::nullopt;
   journal.state = JournalState::Staging;
   if (i < lines.size() && lines[i] == kCommitLine) {
     ++i;
     journal.state = JournalState::Committing;
   }
-  // A commit that failed is undone; so is one whose mark could not be written whole.
+  // A commit that failed is undone; so is one whose commit mark could not be written.
   if (i < lines.size() && lines[i] == kRollbackLine) {
     ++i;
     journal.state = JournalState::RollingBack;
   }
   if (i != lines.size()) return std::nullopt;
-  if (!cut.empty()) {
-    const bool may_follow = (journal.state == JournalState::Staging && (expect_prefix(kCommitLine) || expect_prefix(kRollbackLine))) ||
-                            (journal.state == JournalState::Committing && expect_prefix(kRollbackLine));
-    if (!may_follow) return std::nullopt;
-  }
   return journal;
 }
 
-bool entry_is_ours(const JournalEntry& e) {
-  const bool written_by_installation =
-      e.target == game_list_name() || e.target == game_roster_name() ||
-      (e.target.compare(0, game_data_prefix().size(), game_data_prefix()) == 0 && ends_with(e.target, ".png"));
-  return written_by_installation && name_stays_inside(e.target) && is_suffixed(e.staged, e.target, kStagedSuffix) &&
-         (e.aside.empty() || is_suffixed(e.aside, e.target, kAsideSuffix));
+bool entries_are_ours(const std::vector<JournalEntry>& entries) {
+  std::set<std::string> names;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const JournalEntry& e = entries[i];
+    if (!entry_is_ours(e, i)) return false;
+    // Two entries naming one file (also by the case of its letters) would undo each other.
+    for (const std::string* name : {&e.target, &e.staged, &e.aside}) {
+      if (!name->empty() && !names.insert(same_file_key(*name)).second) return false;
+    }
+  }
+  return true;
 }
 
-std::string free_name(const std::string& game_prefix, const std::string& target, const char* suffix) {
-  const std::string base = target + suffix;
+std::string free_name(const std::string& game_prefix, const std::string& target, size_t index, const char* suffix) {
+  const std::string base = name_base(target, index) + suffix;
   if (!sys::exists(game_prefix + base)) return base;
   for (unsigned n = 2; n <= kMostAlternatives; ++n) {
     const std::string name = base + "-" + std::to_string(n);
@@ -184,16 +214,17 @@ std::string free_name(const std::string& game_prefix, const std::string& target,
   return std::string();
 }
 
-bool write_journal(const std::string& game_prefix, const std::vector<JournalEntry>& entries) {
-  return write_through(game_prefix, journal_text(entries), false);
+bool write_journal(const std::string& game_prefix, const std::string& addon, const std::string& title,
+                   const std::vector<JournalEntry>& entries) {
+  return write_through(game_prefix, journal_text(addon, title, entries), false);
 }
 
 bool mark_journal(const std::string& game_prefix, JournalState state) {
   return write_through(game_prefix, journal_mark(state), true);
 }
 
-bool read_journal(const std::string& game_prefix, std::string& bytes, bool& readable) {
-  const std::string path = game_prefix + kJournalName;
+bool read_journal(const std::string& game_prefix, const char* name, std::string& bytes, bool& readable) {
+  const std::string path = game_prefix + name;
   bytes.clear();
   readable = true;
   if (!sys::exists(path)) return false;
@@ -214,6 +245,13 @@ bool read_journal(const std::string& game_prefix, std::string& bytes, bool& read
   }
 }
 
-bool remove_journal(const std::string& game_prefix) { return sys::remove_file(game_prefix + kJournalName); }
+bool mark_finished(const std::string& game_prefix) {
+  const std::string finished = game_prefix + kFinishedJournalName;
+  return sys::rename_file(game_prefix + kJournalName, finished) && sys::flush_renamed(game_prefix, {finished});
+}
+
+bool remove_journal(const std::string& game_prefix, const char* name) {
+  return sys::remove_file(game_prefix + name) && sys::flush_folder(game_prefix);
+}
 
 }  // namespace trivelo

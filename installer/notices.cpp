@@ -73,31 +73,43 @@ const Texts kTexts[] = {
      {
          "L'installation a échoué et ces fichiers n'ont pas pu être remis en place :\n{0}\n"
          "Leurs versions précédentes sont conservées sous ces noms :\n{1}\n"
-         "Ne les supprimez pas : recopiez-les vous-même à leur place.",
+         "Ne les supprimez pas : la prochaine fois que vous appuierez sur le bouton, le programme "
+         "d'installation essaiera de nouveau de remettre ces fichiers en ordre. Fermez d'abord tout "
+         "programme qui pourrait les utiliser.",
          "The installation failed, and these files could not be put back as they were:\n{0}\n"
          "Their earlier versions are kept under these names:\n{1}\n"
-         "Please do not delete them: copy them back in place by hand.",
+         "Please do not delete them: the next time you press the button, the installer tries again to "
+         "set these files right. Close every program that may be using them first.",
          "L'installazione non è riuscita e questi file non sono stati ripristinati:\n{0}\n"
          "Le loro versioni precedenti sono conservate con questi nomi:\n{1}\n"
-         "Non eliminarli: ricopiali a mano al loro posto.",
+         "Non eliminarli: la prossima volta che premerai il pulsante, il programma di installazione "
+         "proverà di nuovo a sistemare questi file. Prima chiudi ogni programma che potrebbe usarli.",
          "Die Installation ist fehlgeschlagen, und diese Dateien konnten nicht wiederhergestellt "
          "werden:\n{0}\nIhre vorherigen Fassungen liegen unter diesen Namen:\n{1}\n"
-         "Bitte löschen Sie sie nicht, sondern kopieren Sie sie von Hand an ihren Platz zurück.",
+         "Bitte löschen Sie sie nicht: Wenn Sie das nächste Mal auf die Schaltfläche drücken, versucht "
+         "das Installationsprogramm erneut, diese Dateien in Ordnung zu bringen. Schließen Sie vorher "
+         "alle Programme, die sie verwenden könnten.",
          "La instalación ha fallado y estos archivos no se han podido restaurar:\n{0}\n"
          "Sus versiones anteriores se conservan con estos nombres:\n{1}\n"
-         "No los borre: cópielos usted mismo de nuevo en su sitio.",
+         "No los borre: la próxima vez que pulse el botón, el instalador intentará de nuevo dejar estos "
+         "archivos en orden. Antes, cierre cualquier programa que pueda estar usándolos.",
          "Installationen misslyckades och de här filerna kunde inte återställas:\n{0}\n"
          "Deras tidigare versioner finns kvar under de här namnen:\n{1}\n"
-         "Ta inte bort dem, utan kopiera tillbaka dem till rätt plats för hand.",
+         "Ta inte bort dem: nästa gång du trycker på knappen försöker installationsprogrammet igen att "
+         "återställa filerna. Stäng först alla program som kan använda dem.",
          "Instalacja nie powiodła się i tych plików nie udało się przywrócić:\n{0}\n"
          "Ich poprzednie wersje są zachowane pod tymi nazwami:\n{1}\n"
-         "Nie usuwaj ich, tylko skopiuj je ręcznie z powrotem na miejsce.",
+         "Nie usuwaj ich: przy następnym naciśnięciu przycisku instalator ponownie spróbuje doprowadzić "
+         "te pliki do porządku. Najpierw zamknij wszystkie programy, które mogą ich używać.",
          "A instalação falhou e estes arquivos não puderam ser restaurados:\n{0}\n"
          "As versões anteriores deles foram guardadas com estes nomes:\n{1}\n"
-         "Não os apague: copie-os de volta para o lugar manualmente.",
+         "Não os apague: na próxima vez que você pressionar o botão, o instalador tentará novamente "
+         "acertar esses arquivos. Antes, feche qualquer programa que possa estar usando-os.",
          "Η εγκατάσταση απέτυχε και αυτά τα αρχεία δεν ήταν δυνατό να επαναφερθούν:\n{0}\n"
          "Οι προηγούμενες εκδόσεις τους διατηρούνται με αυτά τα ονόματα:\n{1}\n"
-         "Μην τα διαγράψετε. Αντιγράψτε τα ξανά στη θέση τους με το χέρι.",
+         "Μην τα διαγράψετε: την επόμενη φορά που θα πατήσετε το κουμπί, το πρόγραμμα εγκατάστασης θα "
+         "προσπαθήσει ξανά να τακτοποιήσει αυτά τα αρχεία. Κλείστε πρώτα κάθε πρόγραμμα που μπορεί να "
+         "τα χρησιμοποιεί.",
      }},
     {Notice::FolderNotWritable,
      {
@@ -185,7 +197,7 @@ const Texts kTexts[] = {
          "A extensão não indica nenhum título no seu arquivo de títulos:\n{0}\nNada foi instalado.",
          "Η επέκταση δεν δίνει κανέναν τίτλο στο αρχείο τίτλων της:\n{0}\nΔεν εγκαταστάθηκε τίποτα.",
      }},
-    {Notice::InterruptedUnfinished,
+    {Notice::InterruptedUnreadable,
      {
          "Une installation précédente a été interrompue et ne peut être ni terminée ni annulée "
          "automatiquement. Son journal a été laissé ici :\n{0}\nLe programme d'installation n'a "
@@ -216,6 +228,114 @@ const Texts kTexts[] = {
          "αυτόματα. Το αρχείο καταγραφής της έμεινε εδώ:\n{0}\nΤο πρόγραμμα εγκατάστασης δεν "
          "άλλαξε τίποτα. Κρατήστε αυτό το αρχείο και ζητήστε βοήθεια από τον δημιουργό της "
          "επέκτασης.",
+     }},
+    {Notice::InterruptedUnfinished,
+     {
+         "Une installation précédente avait été interrompue, et le programme d'installation n'a pu la "
+         "terminer ou l'annuler qu'en partie. Son journal est conservé ici :\n{0}\nLes fichiers qu'il "
+         "cite sont conservés eux aussi : ne les supprimez pas. Cette extension n'a pas été installée. "
+         "Fermez tout programme qui pourrait utiliser les fichiers du jeu, puis appuyez de nouveau sur "
+         "le bouton.",
+         "An earlier installation had been interrupted, and the installer could finish or undo it only "
+         "in part. Its record is kept here:\n{0}\nThe files it lists are kept as well: please do not "
+         "delete them. This add-on has not been installed. Close every program that may be using the "
+         "game's files, then press the button again.",
+         "Un'installazione precedente era stata interrotta e il programma di installazione ha potuto "
+         "completarla o annullarla solo in parte. Il suo registro è conservato qui:\n{0}\nAnche i file "
+         "che elenca sono conservati: non eliminarli. Questa estensione non è stata installata. Chiudi "
+         "ogni programma che potrebbe usare i file del gioco, poi premi di nuovo il pulsante.",
+         "Eine frühere Installation war unterbrochen worden, und das Installationsprogramm konnte sie "
+         "nur teilweise abschließen oder rückgängig machen. Ihr Protokoll liegt weiterhin hier:\n{0}\n"
+         "Auch die darin genannten Dateien bleiben erhalten: Bitte löschen Sie sie nicht. Diese "
+         "Erweiterung wurde nicht installiert. Schließen Sie alle Programme, die Dateien des Spiels "
+         "verwenden könnten, und drücken Sie dann erneut auf die Schaltfläche.",
+         "Una instalación anterior se había interrumpido y el instalador solo ha podido terminarla o "
+         "deshacerla en parte. Su registro se conserva aquí:\n{0}\nLos archivos que menciona también se "
+         "conservan: no los borre. Esta extensión no se ha instalado. Cierre cualquier programa que "
+         "pueda estar usando los archivos del juego y vuelva a pulsar el botón.",
+         "En tidigare installation hade avbrutits, och installationsprogrammet kunde bara delvis "
+         "slutföra eller ångra den. Dess logg finns kvar här:\n{0}\nFilerna som den nämner finns också "
+         "kvar: ta inte bort dem. Det här tillägget har inte installerats. Stäng alla program som kan "
+         "använda spelets filer och tryck sedan på knappen igen.",
+         "Poprzednia instalacja została przerwana, a instalator mógł ją dokończyć lub cofnąć tylko "
+         "częściowo. Jej dziennik pozostaje tutaj:\n{0}\nPliki, które wymienia, również zostały "
+         "zachowane: nie usuwaj ich. Ten dodatek nie został zainstalowany. Zamknij wszystkie programy, "
+         "które mogą używać plików gry, a następnie ponownie naciśnij przycisk.",
+         "Uma instalação anterior havia sido interrompida, e o instalador só conseguiu concluí-la ou "
+         "desfazê-la em parte. O registro dela foi mantido aqui:\n{0}\nOs arquivos que ele cita também "
+         "foram mantidos: não os apague. Esta extensão não foi instalada. Feche qualquer programa que "
+         "possa estar usando os arquivos do jogo e pressione o botão novamente.",
+         "Μια προηγούμενη εγκατάσταση είχε διακοπεί και το πρόγραμμα εγκατάστασης μπόρεσε να την "
+         "ολοκληρώσει ή να την αναιρέσει μόνο εν μέρει. Το αρχείο καταγραφής της διατηρείται εδώ:\n{0}\n"
+         "Διατηρούνται επίσης τα αρχεία που αναφέρει: μην τα διαγράψετε. Αυτή η επέκταση δεν "
+         "εγκαταστάθηκε. Κλείστε κάθε πρόγραμμα που μπορεί να χρησιμοποιεί τα αρχεία του παιχνιδιού και "
+         "πατήστε ξανά το κουμπί.",
+     }},
+    {Notice::AnotherInstallation,
+     {
+         "Une autre installation est en cours : rien n'a été modifié. Attendez qu'elle soit terminée, "
+         "puis appuyez de nouveau sur le bouton.",
+         "Another installation is running, so nothing has been changed. Wait until it has ended, then "
+         "press the button again.",
+         "È in corso un'altra installazione: non è stato modificato nulla. Attendi che sia terminata, "
+         "poi premi di nuovo il pulsante.",
+         "Eine andere Installation läuft gerade, deshalb wurde nichts verändert. Warten Sie, bis sie "
+         "beendet ist, und drücken Sie dann erneut auf die Schaltfläche.",
+         "Hay otra instalación en curso, así que no se ha modificado nada. Espere a que termine y "
+         "vuelva a pulsar el botón.",
+         "En annan installation pågår, så ingenting har ändrats. Vänta tills den är klar och tryck "
+         "sedan på knappen igen.",
+         "Trwa inna instalacja, więc nic nie zostało zmienione. Poczekaj, aż się zakończy, a następnie "
+         "ponownie naciśnij przycisk.",
+         "Outra instalação está em andamento, por isso nada foi alterado. Aguarde até que ela termine "
+         "e pressione o botão novamente.",
+         "Εκτελείται ήδη άλλη εγκατάσταση, γι' αυτό δεν άλλαξε τίποτα. Περιμένετε να ολοκληρωθεί και "
+         "πατήστε ξανά το κουμπί.",
+     }},
+    {Notice::InterruptedCompleted,
+     {
+         "Une installation précédente de cette extension avait été interrompue. Elle vient d'être "
+         "terminée : l'extension est installée.",
+         "An earlier installation of this add-on had been interrupted. It has now been completed, so "
+         "the add-on is installed.",
+         "Un'installazione precedente di questa estensione era stata interrotta. Ora è stata "
+         "completata: l'estensione è installata.",
+         "Eine frühere Installation dieser Erweiterung war unterbrochen worden. Sie wurde jetzt "
+         "abgeschlossen, die Erweiterung ist installiert.",
+         "Una instalación anterior de esta extensión se había interrumpido. Ahora se ha completado, así "
+         "que la extensión está instalada.",
+         "En tidigare installation av det här tillägget hade avbrutits. Den har nu slutförts, så "
+         "tillägget är installerat.",
+         "Poprzednia instalacja tego dodatku została przerwana. Teraz została dokończona, więc dodatek "
+         "jest zainstalowany.",
+         "Uma instalação anterior desta extensão havia sido interrompida. Ela foi concluída agora, e a "
+         "extensão está instalada.",
+         "Μια προηγούμενη εγκατάσταση αυτής της επέκτασης είχε διακοπεί. Ολοκληρώθηκε τώρα, οπότε η "
+         "επέκταση είναι εγκατεστημένη.",
+     }},
+    {Notice::EarlierCompleted,
+     {
+         "Auparavant, une installation précédente qui avait été interrompue a été terminée.",
+         "First, an earlier installation that had been interrupted was completed.",
+         "Prima è stata completata un'installazione precedente che era stata interrotta.",
+         "Zuvor wurde eine frühere, unterbrochene Installation abgeschlossen.",
+         "Antes se ha completado una instalación anterior que se había interrumpido.",
+         "Först slutfördes en tidigare installation som hade avbrutits.",
+         "Najpierw dokończono poprzednią instalację, która została przerwana.",
+         "Antes, uma instalação anterior que havia sido interrompida foi concluída.",
+         "Πρώτα ολοκληρώθηκε μια προηγούμενη εγκατάσταση που είχε διακοπεί.",
+     }},
+    {Notice::EarlierUndone,
+     {
+         "Auparavant, une installation précédente qui avait été interrompue a été annulée.",
+         "First, an earlier installation that had been interrupted was undone.",
+         "Prima è stata annullata un'installazione precedente che era stata interrotta.",
+         "Zuvor wurde eine frühere, unterbrochene Installation rückgängig gemacht.",
+         "Antes se ha deshecho una instalación anterior que se había interrumpido.",
+         "Först ångrades en tidigare installation som hade avbrutits.",
+         "Najpierw cofnięto poprzednią instalację, która została przerwana.",
+         "Antes, uma instalação anterior que havia sido interrompida foi desfeita.",
+         "Πρώτα αναιρέθηκε μια προηγούμενη εγκατάσταση που είχε διακοπεί.",
      }},
 };
 

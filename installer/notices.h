@@ -23,7 +23,16 @@ enum class Notice {
   DiskFull,               // {folder}: nothing was changed; free some space
   RosterLineTooLong,      // {file, limit}: nothing was installed
   NoTitle,                // {file}: the add-on's title file names no title; nothing was installed
-  InterruptedUnfinished,  // {journal}: an earlier installation left its record; nothing was changed
+  InterruptedUnreadable,  // {journal}: an earlier installation left a record that cannot be read or
+                          //   trusted; nothing was changed
+  InterruptedUnfinished,  // {journal}: an earlier installation could be finished or undone only in
+                          //   part; its record and files are kept; try again
+  AnotherInstallation,    // {}: another installation is running; nothing was changed; wait, then
+                          //   press the button again
+  InterruptedCompleted,   // {}: this add-on's interrupted installation has been completed: installed
+  EarlierCompleted,       // {}: a paragraph put before another text: an interrupted installation
+                          //   was completed first
+  EarlierUndone,          // {}: the same, when it was undone
 };
 
 // The text for the build's own platform (kPlatform from platform.h).

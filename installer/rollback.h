@@ -1,8 +1,9 @@
 // Undoing a commit: every target goes back to what it was before the installation, from what the
-// files show. An old file set aside is renamed back (the new one in its place removed first); a file
-// the installation created is removed; the staged files go. An old file is never removed: where it
-// cannot be put back it stays under its aside name, and the journal stays, so nothing is lost and
-// the next run tries again.
+// journal and the files show, by the commit's renames taken backwards: a new file goes back to its
+// staged name, then the old file set aside comes back to its own. A file the installation created
+// was never anything else. An old file is never removed: where it cannot be put back it stays under
+// its aside name, and the journal and the staged files stay too, so nothing is lost and the next run
+// tries again.
 #pragma once
 
 #include <string>
@@ -12,10 +13,16 @@
 
 namespace trivelo {
 
+enum class Undo {
+  BeforeRenames,  // the journal never said the renames may start: only staged files to remove
+  Recorded,       // the journal says the commit is being undone
+  Unrecorded,     // the journal could not be marked: it may say the renames started
+};
+
 // Returns the entries whose target could not be put back (their old file, if any, is still at its
-// aside name). The journal is removed when every entry was put back. Before the renames started
-// (`renames_started` false) only the staged files are removed: every target is still the game's.
-std::vector<JournalEntry> undo_commit(const std::string& game_prefix, const std::vector<JournalEntry>& entries,
-                                      bool renames_started = true);
+// aside name). Once every entry is back, the staged files and the journal are removed: with the
+// undo recorded the staged files first; without, the journal first, so that no run ever finishes
+// a commit whose staged files are gone.
+std::vector<JournalEntry> undo_commit(const std::string& game_prefix, const std::vector<JournalEntry>& entries, Undo undo);
 
 }  // namespace trivelo

@@ -10,12 +10,6 @@ namespace trivelo {
 
 namespace {
 
-// The folder part of a name, separator included ("" for a name without one).
-std::string folder_of(const std::string& name) {
-  const size_t cut = name.find_last_of(kAmigaFamily ? "/:" : "/\\:");
-  return cut == std::string::npos ? std::string() : name.substr(0, cut + 1);
-}
-
 bool stage_file(const InstallPlan& plan, const PlannedFile& file, const std::string& staged, FileFault& fault) {
   const std::string target = plan.game_prefix + file.target;
   switch (file.kind) {
@@ -50,11 +44,21 @@ bool stage_file(const InstallPlan& plan, const PlannedFile& file, const std::str
   return false;
 }
 
-// Removes the staged files; the journal goes too once none is left.
+// Removes the staged files of a commit whose renames have not started; the journal goes too once
+// none is left.
 void remove_staged(const std::string& prefix, const std::vector<JournalEntry>& entries) {
   bool all_gone = true;
   for (const JournalEntry& e : entries) all_gone = sys::remove_file(prefix + e.staged) && all_gone;
   if (all_gone) remove_journal(prefix);
+}
+
+// The same when the commit mark could not be written: it may be on the disk whole all the same, and
+// a run that read it would finish the commit and take a missing staged file for a renamed one. The
+// journal goes first, then the staged files; when it cannot go they stay too, and the next run
+// finishes the commit or undoes it from them.
+void abandon_commit(const std::string& prefix, const std::vector<JournalEntry>& entries) {
+  if (!remove_journal(prefix)) return;
+  for (const JournalEntry& e : entries) sys::remove_file(prefix + e.staged);
 }
 
 }  // namespace
@@ -63,7 +67,7 @@ std::vector<std::string> entry_folders(const std::string& game_prefix, const std
   std::vector<std::string> folders;
   std::set<std::string> seen;
   for (const JournalEntry& e : entries) {
-    const std::string folder = game_prefix + folder_of(e.target);
+    const std::string folder = game_prefix + folder_part(e.target);
     if (seen.insert(folder).second) folders.push_back(folder);
   }
   return folders;
@@ -74,8 +78,8 @@ bool name_commit(const InstallPlan& plan, std::vector<JournalEntry>& entries, Fi
   for (const PlannedFile& file : plan.files) {
     JournalEntry entry;
     entry.target = file.target;
-    entry.staged = free_name(plan.game_prefix, file.target, kStagedSuffix);
-    if (file.action != FileAction::Create) entry.aside = free_name(plan.game_prefix, file.target, kAsideSuffix);
+    entry.staged = free_name(plan.game_prefix, file.target, entries.size(), kStagedSuffix);
+    if (file.action != FileAction::Create) entry.aside = free_name(plan.game_prefix, file.target, entries.size(), kAsideSuffix);
     if (entry.staged.empty() || (file.action != FileAction::Create && entry.aside.empty())) {
       fault.file = plan.game_prefix + file.target + kStagedSuffix;
       fault.reading = false;
@@ -91,7 +95,7 @@ bool stage_installation(const InstallPlan& plan, const std::vector<JournalEntry>
                         FileFault& fault) {
   const std::string& prefix = plan.game_prefix;
   // The journal first: from here on, whatever this attempt leaves in the game folder is listed.
-  if (!write_journal(prefix, entries)) {
+  if (!write_journal(prefix, plan.addon_fingerprint, plan.title, entries)) {
     fault.set(prefix + kJournalName, false);
     remove_journal(prefix);
     return false;
@@ -139,10 +143,8 @@ bool stage_installation(const InstallPlan& plan, const std::vector<JournalEntry>
   }
   if (!mark_journal(prefix, JournalState::Committing)) {
     fault.set(prefix + kJournalName, false);
-    // The mark may be on the disk all the same: a staged file that cannot be removed must then not
-    // be renamed in by the next run, so the journal says the commit is being undone.
-    mark_journal(prefix, JournalState::RollingBack);
-    return fail();
+    abandon_commit(prefix, entries);
+    return false;
   }
   return true;
 }

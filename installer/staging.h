@@ -18,8 +18,9 @@ bool name_commit(const InstallPlan& plan, std::vector<JournalEntry>& entries, Fi
 
 // Writes the journal, then each planned file under its staged name, with the gauge going from 15
 // to 30 and then up by floor(70 / n) per character; then flushes every staged file and its folder
-// and marks the journal: the renames may start. On failure, removes what it wrote (the journal last,
-// once every staged file is gone) and returns false with the fault.
+// and marks the journal: the renames may start. On failure, removes what it wrote and returns false
+// with the fault: the journal last, once every staged file is gone; but first when the mark itself
+// failed (it may be on the disk all the same, and the staged files then stay until it is gone).
 bool stage_installation(const InstallPlan& plan, const std::vector<JournalEntry>& entries, FrontEnd& front_end,
                         FileFault& fault);
 

@@ -91,28 +91,51 @@ std::string workspace_path(const char* name) {
   return std::string(kMakerFolder) + "/" + (name != nullptr ? name : "") + "/";
 }
 
+namespace {
+
+// Another program that shares RAM: (a second installer) may be making the same drawer at this very
+// moment: while its CreateDir holds the new drawer exclusively, the Lock is refused and the
+// CreateDir finds it there. The drawer is then taken once that program has let it go.
+BPTR lock_or_create(const char* path) {
+  BPTR lock = Lock(path, SHARED_LOCK);
+  if (lock == 0) lock = CreateDir(path);
+  for (int tries = 0; lock == 0 && tries < 250; ++tries) {
+    const LONG error = IoErr();
+    if (error != ERROR_OBJECT_EXISTS && error != ERROR_OBJECT_IN_USE) break;
+    Delay(1);
+    lock = Lock(path, SHARED_LOCK);
+  }
+  return lock;
+}
+
+}  // namespace
+
 bool temporairecreer(const char* name, std::string& error, BPTR& lock) {
   error.clear();
   lock = 0;
-
-  BPTR maker = Lock(kMakerFolder, SHARED_LOCK);
-  if (maker == 0) maker = CreateDir(kMakerFolder);
-  if (maker == 0) {
-    error = std::string("Can't create ") + kMakerFolder + "\n";
-    return false;
-  }
-  UnLock(maker);
-
   const std::string path = std::string(kMakerFolder) + "/" + (name != nullptr ? name : "");
-  BPTR space = Lock(path.c_str(), SHARED_LOCK);
-  if (space == 0) space = CreateDir(path.c_str());
-  if (space != 0) {
-    // CreateDir gives an exclusive lock: the workspace is held with a shared one, like any reader.
-    UnLock(space);
-    lock = Lock(path.c_str(), SHARED_LOCK);
-    if (lock != 0) return true;
-    DeleteFile(path.c_str());  // only when empty, so nothing of an earlier run is lost
+
+  // A program that shares RAM: and ends at this very moment removes the maker folder and the
+  // workspace when they are empty: when one goes between the steps below, they are taken again.
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    BPTR maker = lock_or_create(kMakerFolder);
+    if (maker == 0) {
+      error = std::string("Can't create ") + kMakerFolder + "\n";
+      return false;
+    }
+    UnLock(maker);
+
+    BPTR space = lock_or_create(path.c_str());
+    if (space != 0) {
+      // CreateDir gives an exclusive lock: the workspace is held with a shared one, like any reader.
+      UnLock(space);
+      lock = Lock(path.c_str(), SHARED_LOCK);
+      if (lock != 0) return true;
+    }
+    const LONG why = IoErr();
+    if (why != ERROR_OBJECT_NOT_FOUND && why != ERROR_DIR_NOT_FOUND) break;
   }
+  DeleteFile(path.c_str());  // only when empty, so nothing of an earlier run is lost
   DeleteFile(kMakerFolder);  // removed only when empty: other programs' workspaces stay
   error = "Can't create" + path + "\n";
   return false;

@@ -20,6 +20,7 @@
 #include <proto/exec.h>
 
 #include "system_files.h"
+#include "system_lock.h"
 
 namespace trivelo {
 
@@ -352,6 +353,48 @@ bool flush_folder(const std::string& folder) {
   const LONG error = IoErr();
   FreeDeviceProc(handler);
   return flushed != DOSFALSE || error == ERROR_ACTION_NOT_KNOWN;
+}
+
+bool flush_renamed(const std::string& folder, const std::vector<std::string>&) { return flush_folder(folder); }
+
+// The lock is an exclusive Lock on the folder's lock file, made first when it is missing: any other
+// Lock or Open of that file is refused with ERROR_OBJECT_IN_USE while it is held. The file is deleted
+// once the lock is given up; one left by a program that crashed lies in RAM:, which the next boot
+// clears.
+FolderLock::Taken FolderLock::take(const std::string& folder) {
+  release();
+  const LONG earlier = IoErr();
+  const std::string file = folder + kLockFileName;
+  BPTR lock = Lock(file.c_str(), EXCLUSIVE_LOCK);
+  if (lock == 0 && IoErr() == ERROR_OBJECT_NOT_FOUND) {
+    BPTR fh = Open(file.c_str(), MODE_NEWFILE);
+    if (fh != 0) {
+      Close(fh);
+      lock = Lock(file.c_str(), EXCLUSIVE_LOCK);
+    }
+  }
+  Taken taken = Taken::Held;
+  if (lock == 0) {
+    taken = IoErr() == ERROR_OBJECT_IN_USE ? Taken::Busy : Taken::Unavailable;
+  } else {
+    handle_ = static_cast<intptr_t>(lock);
+    file_ = file;
+    held_ = true;
+  }
+  SetIoErr(earlier);
+  return taken;
+}
+
+void FolderLock::release() {
+  if (!held_) return;
+  const LONG earlier = IoErr();
+  UnLock(static_cast<BPTR>(handle_));
+  // Another program may hold it again already: then the file stays, and goes with its lock.
+  DeleteFile(file_.c_str());
+  SetIoErr(earlier);
+  held_ = false;
+  handle_ = 0;
+  file_.clear();
 }
 
 }  // namespace trivelo::sys

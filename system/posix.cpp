@@ -7,6 +7,7 @@
 // running.
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include "system_environment.h"
 #include "system_files.h"
 #include "system_game.h"
+#include "system_lock.h"
 
 namespace trivelo::sys {
 
@@ -127,6 +129,39 @@ bool flush_file(const std::string& path) { return sync_path(path, O_RDONLY); }
 bool flush_folder(const std::string& folder) {
   return sync_path(folder.empty() ? std::string(".") : folder, O_RDONLY | O_DIRECTORY);
 }
+
+// The folder itself is locked: no file is made for it, and the lock goes with the descriptor when
+// the process ends, however it ends.
+FolderLock::Taken FolderLock::take(const std::string& folder) {
+  release();
+  const int earlier = errno;
+  const int fd = ::open(host_name(folder.empty() ? std::string(".") : folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    errno = earlier;
+    return Taken::Unavailable;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool busy = errno == EWOULDBLOCK;
+    ::close(fd);
+    errno = earlier;
+    return busy ? Taken::Busy : Taken::Unavailable;
+  }
+  handle_ = fd;
+  held_ = true;
+  errno = earlier;
+  return Taken::Held;
+}
+
+void FolderLock::release() {
+  if (!held_) return;
+  const int earlier = errno;
+  ::close(static_cast<int>(handle_));
+  errno = earlier;
+  held_ = false;
+  handle_ = 0;
+}
+
+bool flush_renamed(const std::string& folder, const std::vector<std::string>&) { return flush_folder(folder); }
 
 bool runs_elevated() { return false; }
 

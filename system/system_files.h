@@ -12,13 +12,14 @@
 //   replace_file, create_folder,
 //   last_file_error, rename_file,
 //   move_into_place, flush_file,
-//   flush_folder
+//   flush_folder, flush_renamed
 // stdio_files.cpp opens its files through open_file (stdio_open.h), which win32.cpp and posix.cpp
 // define.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace trivelo {
 
@@ -128,13 +129,22 @@ bool rename_file(const std::string& from, const std::string& to);
 // Renames a staged file to its target's name, the old target having been moved aside. Windows moves
 // it with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH; AmigaDOS Rename never replaces.
 bool move_into_place(const std::string& staged, const std::string& target);
-// Writes a closed file's data through to the disk: FlushFileBuffers on Windows, fsync on a POSIX
-// host. On the Amiga family closing the file handed its data to the file system: see flush_folder.
+// Writes a closed file's data, and its name, through to the disk: FlushFileBuffers on Windows (on
+// FAT and exFAT that writes the file's directory entry too, so a file just renamed keeps its new
+// name), fsync on a POSIX host. On the Amiga family nothing: closing the file handed its data to
+// the file system, whose caches only a flush of the volume writes out (see flush_folder).
 bool flush_file(const std::string& path);
 // Writes out what the file system still holds for the folder: on the Amiga family an ACTION_FLUSH
-// packet to the handler of the folder's volume (a handler that does not take it is not an error);
-// on a POSIX host an fsync of the folder, so that the renames made in it are on the disk; on
-// Windows nothing (every move is written through).
+// packet to the handler of the folder's volume, which writes every cached block of the volume (a
+// handler that does not take it is not an error); on a POSIX host an fsync of the folder, so that
+// the renames made in it are on the disk; on Windows FlushFileBuffers on a handle to the folder
+// where the file system gives one (NTFS), nothing elsewhere (FAT, exFAT: see flush_file).
 bool flush_folder(const std::string& folder);
+// Makes the renames just made in a folder durable, before anything that relies on them is done;
+// `files` are the renamed files under their new names, in the folder. Windows: FlushFileBuffers on
+// each of them (on FAT and exFAT that writes its directory entry; a rename within a volume, written
+// through or not, is not on the disk before) and on the folder where it gives a handle; a POSIX
+// host: an fsync of the folder, which holds the renames; the Amiga family: a flush of the volume.
+bool flush_renamed(const std::string& folder, const std::vector<std::string>& files);
 
 }  // namespace trivelo::sys

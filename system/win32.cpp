@@ -14,6 +14,7 @@
 #include "system_environment.h"
 #include "system_files.h"
 #include "system_game.h"
+#include "system_lock.h"
 
 namespace trivelo::sys {
 
@@ -114,7 +115,74 @@ bool flush_file(const std::string& path) {
   return flushed;
 }
 
-bool flush_folder(const std::string&) { return true; }
+bool flush_folder(const std::string& folder) {
+  // A handle to the folder takes FlushFileBuffers where the file system allows one (NTFS); FAT and
+  // exFAT do not, and there each renamed file's own flush has written its directory entry.
+  const DWORD earlier = GetLastError();
+  const HANDLE h = CreateFileA(folder.empty() ? "." : folder.c_str(), GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h != INVALID_HANDLE_VALUE) {
+    FlushFileBuffers(h);
+    CloseHandle(h);
+  }
+  SetLastError(earlier);
+  return true;
+}
+
+// The lock is the folder's lock file opened with no sharing at all: a second opener is refused with
+// a sharing violation. It is deleted when its handle closes, which the system does for a process
+// that is ended, so neither the lock nor its file outlives the program.
+FolderLock::Taken FolderLock::take(const std::string& folder) {
+  release();
+  const DWORD earlier = GetLastError();
+  const std::string file = folder + kLockFileName;
+  Taken taken = Taken::Unavailable;
+  for (int attempt = 0;; ++attempt) {
+    const HANDLE h = CreateFileA(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                 FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+      handle_ = reinterpret_cast<intptr_t>(h);
+      file_ = file;
+      held_ = true;
+      taken = Taken::Held;
+      break;
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) {
+      taken = Taken::Busy;
+      break;
+    }
+    // A lock file that exists but cannot be opened is being deleted by the program that held it:
+    // gone in a moment. One that stays so belongs to a program that still holds it.
+    if (error == ERROR_ACCESS_DENIED && attributes(file) != INVALID_FILE_ATTRIBUTES) {
+      if (attempt < 10) {
+        Sleep(20);
+        continue;
+      }
+      taken = Taken::Busy;
+    }
+    break;
+  }
+  SetLastError(earlier);
+  return taken;
+}
+
+void FolderLock::release() {
+  if (!held_) return;
+  const DWORD earlier = GetLastError();
+  CloseHandle(reinterpret_cast<HANDLE>(handle_));
+  SetLastError(earlier);
+  held_ = false;
+  handle_ = 0;
+  file_.clear();
+}
+
+bool flush_renamed(const std::string& folder, const std::vector<std::string>& files) {
+  bool flushed = true;
+  for (const std::string& file : files) flushed = flush_file(file) && flushed;
+  return flush_folder(folder) && flushed;
+}
 
 bool runs_elevated() {
   HANDLE token = nullptr;

@@ -33,6 +33,11 @@ PROGRAM = None
 EMULATOR = []
 SOURCE_DIR = None
 
+# The name the Amiga-family installers write the game's new roster under in its data drawer, before
+# they rename it into place: the second file of the commit (the list of add-ons is the first),
+# named by its number so that it fits the 30 characters of an FFS volume.
+STAGED_ROSTER = "1.trivelo-new"
+
 
 def text(value):
     """Bytes of a transcript text (one character per byte)."""

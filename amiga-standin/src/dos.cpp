@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <thread>
 #include <unordered_map>
 
 #include "internal.h"
@@ -20,6 +21,7 @@
 #if !defined(_WIN32)
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -51,6 +53,13 @@ VolumeTable &volumes()
 {
     static VolumeTable table;
     return table;
+}
+
+// Longest name on a volume (FFS: 30), by folded volume name; a volume not listed has no limit.
+std::map<std::string, std::size_t> &name_limits()
+{
+    static std::map<std::string, std::size_t> limits;
+    return limits;
 }
 
 fs::path normal(const fs::path &p)
@@ -95,10 +104,72 @@ std::map<std::string, Attributes> &attributes()
     return map;
 }
 
+// Programs that share a volume through its host folder (two installers on one RAM:) see each
+// other's locks and open files as AmigaDOS would show them: each lock and open file also holds an
+// advisory lock (flock) on the host object, shared or exclusive, which the kernel drops when the
+// process ends. Within one program the stand-in's own bookkeeping decides; the host locks only ever
+// refuse what another process holds.
+struct HostClaim {
+    int fd = -1;
+    HostClaim() = default;
+    HostClaim(const HostClaim &) = delete;
+    HostClaim &operator=(const HostClaim &) = delete;
+    ~HostClaim() { drop(); }
+    void drop()
+    {
+#if !defined(_WIN32)
+        if (fd >= 0)
+            ::close(fd);
+#endif
+        fd = -1;
+    }
+};
+
+// Claims the object for this process; false when another process holds it against the claim. An
+// object the host will not open for reading is left unclaimed.
+bool host_claim(const fs::path &host, bool exclusive, HostClaim &claim)
+{
+#if !defined(_WIN32)
+    const int saved = errno;
+    const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        errno = saved;
+        return true;
+    }
+    if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(fd);
+        errno = saved;
+        return !held;
+    }
+    claim.drop();
+    claim.fd = fd;
+    errno = saved;
+#else
+    (void)host, (void)exclusive, (void)claim;
+#endif
+    return true;
+}
+
+// The same for an open file, through its own descriptor.
+bool host_claim_file(std::FILE *file, bool exclusive)
+{
+#if !defined(_WIN32)
+    const int saved = errno;
+    const bool granted = ::flock(::fileno(file), (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+    errno = saved;
+    return granted;
+#else
+    (void)file, (void)exclusive;
+    return true;
+#endif
+}
+
 struct LockRec {
     struct FileLock fl;
     Place place;
     bool exclusive;
+    HostClaim claim;
 };
 
 struct FileRec {
@@ -394,9 +465,13 @@ bool info_of(const Place &place, ObjectInfo &info)
     return true;
 }
 
-BPTR new_lock(const Place &place, LONG access)
+BPTR new_lock(const Place &place, LONG access, HostClaim *claim = nullptr)
 {
     auto rec = std::make_unique<LockRec>();
+    if (claim) {
+        rec->claim.fd = claim->fd;
+        claim->fd = -1;
+    }
     std::memset(&rec->fl, 0, sizeof(rec->fl));
     rec->fl.fl_Access = access;
     rec->place = place;
@@ -690,6 +765,12 @@ Resolved resolve(const char *name, bool leaf_may_be_missing)
     r.is_dir = true;
     if (path.empty())
         return r;
+    std::size_t longest = 0;
+    {
+        auto limit = name_limits().find(fold(place.volume));
+        if (!place.volume.empty() && limit != name_limits().end())
+            longest = limit->second;
+    }
     std::vector<std::string> parts;
     std::size_t start = 0;
     for (;;) {
@@ -716,7 +797,7 @@ Resolved resolve(const char *name, bool leaf_may_be_missing)
             r.place.comps.pop_back();
             continue;
         }
-        if (!valid_component(parts[i])) {
+        if (!valid_component(parts[i]) || (longest > 0 && parts[i].size() > longest)) {
             r.error = ERROR_INVALID_COMPONENT_NAME;
             return r;
         }
@@ -802,6 +883,7 @@ void reset_dos()
     folder_indexes().clear();
 #endif
     set_volumes_default();
+    name_limits().clear();
 }
 
 } // namespace detail
@@ -823,6 +905,14 @@ void set_volume(const std::string &name, const std::string &host_dir)
         std::error_code ec;
         fs::create_directories(root / "T", ec);
     }
+}
+
+void set_name_limit(const std::string &volume, std::size_t longest)
+{
+    if (longest == 0)
+        name_limits().erase(fold(volume));
+    else
+        name_limits()[fold(volume)] = longest;
 }
 
 std::string volume_host_dir(const std::string &name)
@@ -911,13 +1001,36 @@ BPTR Open(CONST_STRPTR name, LONG accessMode)
     errno = 0;
     if (!r.exists)
         folder_will_change(host, true);
-    std::FILE *f = std::fopen(host.string().c_str(), fmode);
+    // An existing file is emptied only once no other program holds it: opened as it is first.
+    const bool empty_it = r.exists && accessMode == MODE_NEWFILE;
+    std::FILE *f = std::fopen(host.string().c_str(), empty_it ? "r+b" : fmode);
     if (!f) {
         set_err(errno ? errno_to_dos(errno) : ERROR_OBJECT_IN_USE);
         return 0;
     }
     if (!r.exists)
         folder_changed(host, true);
+    if (!host_claim_file(f, accessMode == MODE_NEWFILE)) {
+        std::fclose(f);
+        set_err(ERROR_OBJECT_IN_USE);
+        return 0;
+    }
+#if !defined(_WIN32)
+    if (empty_it && ::ftruncate(::fileno(f), 0) != 0) {
+        set_err(errno_to_dos(errno));
+        std::fclose(f);
+        return 0;
+    }
+#else
+    if (empty_it) {
+        std::fclose(f);
+        f = std::fopen(host.string().c_str(), fmode);
+        if (!f) {
+            set_err(errno ? errno_to_dos(errno) : ERROR_OBJECT_IN_USE);
+            return 0;
+        }
+    }
+#endif
     if (accessMode == MODE_NEWFILE)
         clear_archive(r.place);
     auto rec = std::make_unique<FileRec>();
@@ -1263,12 +1376,14 @@ BPTR Lock(CONST_STRPTR name, LONG type)
     int shared = 0;
     bool exclusive = false;
     holders(r.place, shared, exclusive);
-    if (exclusive || (access == EXCLUSIVE_LOCK && shared > 0)) {
+    HostClaim claim;
+    if (exclusive || (access == EXCLUSIVE_LOCK && shared > 0) ||
+        !host_claim(r.place.host(), access == EXCLUSIVE_LOCK, claim)) {
         set_err(ERROR_OBJECT_IN_USE);
         return 0;
     }
     set_err(0);
-    return new_lock(r.place, access);
+    return new_lock(r.place, access, &claim);
 }
 
 void UnLock(BPTR lock)
@@ -1292,8 +1407,10 @@ BPTR DupLock(BPTR lock)
         set_err(ERROR_OBJECT_IN_USE);
         return 0;
     }
+    HostClaim claim;
+    host_claim(rec->place.host(), false, claim);
     set_err(0);
-    return new_lock(rec->place, SHARED_LOCK);
+    return new_lock(rec->place, SHARED_LOCK, &claim);
 }
 
 BPTR CurrentDir(BPTR lock)
@@ -1325,8 +1442,10 @@ BPTR CreateDir(CONST_STRPTR name)
     folder_changed(r.place.host(), true);
     attributes().erase(r.place.key());
     report(FileEvent::CreateDir, r.place.host());
+    HostClaim claim;
+    host_claim(r.place.host(), true, claim);
     set_err(0);
-    return new_lock(r.place, EXCLUSIVE_LOCK);
+    return new_lock(r.place, EXCLUSIVE_LOCK, &claim);
 }
 
 LONG DeleteFile(CONST_STRPTR name)
@@ -1343,7 +1462,9 @@ LONG DeleteFile(CONST_STRPTR name)
     int shared = 0;
     bool exclusive = false;
     holders(r.place, shared, exclusive);
-    if (shared || exclusive) {
+    // Held for the removal: no other program can lock or open the object meanwhile.
+    HostClaim claim;
+    if (shared || exclusive || !host_claim(r.place.host(), true, claim)) {
         set_err(ERROR_OBJECT_IN_USE);
         return DOSFALSE;
     }
@@ -1612,6 +1733,14 @@ LONG SetFileDate(CONST_STRPTR name, const struct DateStamp *date)
 LONG SetDate(CONST_STRPTR name, const struct DateStamp *date)
 {
     return set_date(name, date);
+}
+
+/* ---- Waiting -------------------------------------------------------------------------------------------- */
+
+void Delay(LONG timeout)
+{
+    if (timeout > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20LL * timeout));
 }
 
 /* ---- Errors ---------------------------------------------------------------------------------------------- */

@@ -201,6 +201,10 @@ void configure(const std::map<std::string, std::string> &vars)
             set_volume(name, entry.substr(eq + 1));
         }
     }
+    if (const std::string *v = get("TRIVELO_AMIGA_FFS"))
+        for (const std::string &name : split(*v, ','))
+            if (!trim(name).empty())
+                set_name_limit(trim(name), 30);
     ULONG code_set = 4;
     if (const std::string *v = get("TRIVELO_AMIGA_CODESET")) {
         long long n = 0;
@@ -248,7 +252,7 @@ void configure_from_environment()
 {
     static const char *const names[] = {"TRIVELO_AMIGA_VOLUMES", "TRIVELO_AMIGA_LOCALE", "TRIVELO_AMIGA_CODESET",
                                         "TRIVELO_AMIGA_FAIL",    "TRIVELO_AMIGA_APPS",   "TRIVELO_AMIGA_TASKS",
-                                        "TRIVELO_AMIGA_SCRIPT",  "TRIVELO_AMIGA_TRANSCRIPT"};
+                                        "TRIVELO_AMIGA_SCRIPT",  "TRIVELO_AMIGA_TRANSCRIPT", "TRIVELO_AMIGA_FFS"};
     std::map<std::string, std::string> vars;
     for (const char *name : names)
         if (const char *value = std::getenv(name))

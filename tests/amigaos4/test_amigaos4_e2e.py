@@ -314,7 +314,7 @@ class FullDisk(Fixture):
             with self.subTest(locale=locale):
                 msg = catalogue(self.addon, language)
                 run = self.run_program(["type Work:game", "press right", "close"], locale=locale, codeset=4,
-                                       fail=["write:Work:game/data/perso.dta.trivelo-new@10"])
+                                       fail=["write:Work:game/data/" + e2e.STAGED_ROSTER + "@10"])
                 self.assertEqual(run.returncode, 0, run.describe())
                 self.assertEqual([(r["title"], r["body"]) for r in run.of("requester")], [(msg[15], body)])
                 self.assertIn({"event": "charset", "object": b"requester", "value": code_set},

@@ -26,13 +26,21 @@ import e2e_support as e2e  # noqa: E402
 
 # Names a stopped run may leave beside the game's files: each file written beside its target, each
 # old file moved aside, and the journal of the commit. The next run finishes or undoes the commit.
-JOURNAL = "trivelo.trivelo-journal"
+JOURNALS = ("trivelo.trivelo-journal", "trivelo.trivelo-done")
 OWN_SUFFIX = re.compile(r"\.trivelo-(new|old)(-[0-9]+)?$")
 
 
 def temporary(name):
-    """A name a cut installation may leave for the next run to put right."""
-    return name == JOURNAL or OWN_SUFFIX.search(name) is not None
+    """A name a cut installation may leave for the next run to put right (on Windows also the lock
+    file, whose system deletes it with the killed program's last handle)."""
+    return name in JOURNALS or name == "trivelo.trivelo-lock" or OWN_SUFFIX.search(name) is not None
+
+
+def kept_aside(name, old, now):
+    """The old version of `name` lies under one of the installer's backup names beside it."""
+    folder = os.path.dirname(name)
+    return any(os.path.dirname(other) == folder and re.search(r"\.trivelo-old(-[0-9]+)?$", other) and data == old
+               for other, data in now.items())
 
 # "amiga" or "windows": which installation runs, and the line ends and game program of its game.
 RULES = "amiga"
@@ -164,7 +172,7 @@ class KillSafety:
                 state.add("before")
             elif current == self.after.get(name):
                 state.add("after")
-            elif current is None and (name + ".trivelo-old") in now:
+            elif current is None and kept_aside(name, self.before.get(name), now):
                 leftovers.append(name + " (moved aside)")
             else:
                 problems.append("%s is neither as before nor as after (%s bytes)" %

@@ -6,18 +6,28 @@
 // same way after every call of its own, and the run after it must reach the same end.
 //
 // The disk keeps the changes to names (create, rename, remove, new folder) in the order they were
-// made; a file's data is on the disk as of its last flush (fsync on a POSIX host; Close on the
-// Amiga family), so every write since then is lost: a file never flushed is empty.
+// made; a file's data is on the disk as of its last flush (fsync on a POSIX host; a flush of the
+// volume on the Amiga family, whose file systems keep written blocks in their caches after a
+// Close), so every write since then is lost: a file never flushed is empty. A journal whose last
+// write was not flushed may also come back cut inside that write and padded with NUL bytes, as a
+// power cut leaves it on NTFS, FAT or FFS: the recovery must read it as not written.
+//
+// And no staged file, backup or journal is removed before every rename made until then is durable:
+// flushed through its folder (the Windows rules' calls on the POSIX host; the Win32 layer flushes
+// each renamed file too, as FAT and exFAT need), or by a flush of the volume (Amiga family).
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "files.h"
 #include "file_recorder.h"
 #include "installation.h"
+#include "journal.h"
+#include "platform.h"
 #include "recording_frontend.h"
 #include "recovery.h"
 #include "sandbox.h"
@@ -80,7 +90,6 @@ class DiskModel {
       case FileOp::Close: {
         const auto at = handles_.find(op.handle);
         if (at == handles_.end()) return "closes a file that is not open";
-        if (op.durable) files_[at->second.file].durable = files_[at->second.file].seen;
         handles_.erase(at);
         return "";
       }
@@ -101,6 +110,9 @@ class DiskModel {
         folders_.insert(op.path);
         return "";
       case FileOp::SyncFolder: return "";  // names reach the disk in order anyway
+      case FileOp::SyncVolume:
+        for (File& f : files_) f.durable = f.seen;
+        return "";
       case FileOp::Unmodelled: return "a change the model does not cover";
     }
     return "an unknown call";
@@ -109,6 +121,16 @@ class DiskModel {
   // The folder as the disk holds it, and as the programs saw it before the stop.
   Tree durable() const { return tree(true); }
   Tree seen() const { return tree(false); }
+
+  // What a file has on the disk and what was written to it after that (when it only grew since),
+  // or nothing when the file is missing or holds no such tail.
+  std::optional<std::pair<std::string, std::string>> unflushed_tail(const std::string& name) const {
+    const auto at = names_.find(name);
+    if (at == names_.end()) return std::nullopt;
+    const File& f = files_[at->second];
+    if (f.seen.size() <= f.durable.size() || f.seen.compare(0, f.durable.size(), f.durable) != 0) return std::nullopt;
+    return std::make_pair(f.durable, f.seen.substr(f.durable.size()));
+  }
 
  private:
   struct File {
@@ -160,6 +182,46 @@ std::string differences(const Tree& got, const Tree& want) {
     if (got.count(name) == 0) text += " -" + name;
   }
   return text;
+}
+
+// Names the installation creates that a removal may drop: its staged files, backups and journal.
+bool is_own_name(const std::string& name) {
+  const std::string file = name.substr(name.find_last_of('/') + 1);
+  return file == kJournalName || file == kFinishedJournalName || file.find(kStagedSuffix) != std::string::npos ||
+         file.find(kAsideSuffix) != std::string::npos;
+}
+
+// The folder that holds a recorded name ("." for the recorded folder itself).
+std::string folder_holding(const std::string& name) {
+  const size_t cut = name.rfind('/');
+  return cut == std::string::npos ? std::string(".") : name.substr(0, cut);
+}
+
+// The first removal of a staged file, backup or journal made while a rename before it was not yet
+// durable: on the POSIX host once its folder, or the file itself, is flushed; on the Amiga family
+// once the volume is. Empty when there is none.
+std::string removal_before_durable_rename(const std::vector<FileOp>& ops) {
+  std::set<std::string> pending;
+  for (const FileOp& op : ops) {
+    switch (op.kind) {
+      case FileOp::Rename:
+        pending.erase(op.path);
+        pending.insert(op.to);
+        break;
+      case FileOp::Sync: pending.erase(op.path); break;
+      case FileOp::SyncFolder:
+        for (auto name = pending.begin(); name != pending.end();) {
+          name = folder_holding(*name) == op.path ? pending.erase(name) : std::next(name);
+        }
+        break;
+      case FileOp::SyncVolume: pending.clear(); break;
+      case FileOp::Remove:
+        if (is_own_name(op.path) && !pending.empty()) return op.path + " removed before the rename to " + *pending.begin() + " was flushed";
+        break;
+      default: break;
+    }
+  }
+  return "";
 }
 
 const char* recovery_name(Recovery r) {
@@ -252,6 +314,8 @@ TEST_P(CrashConsistency, EveryStopLeavesTheGameBeforeOrAfter) {
   ASSERT_NE(before, after);
   for (const auto& [name, bytes] : c.own_files) ASSERT_EQ(after.at(name), bytes) << name;
 
+  EXPECT_EQ(removal_before_durable_rename(ops), "");
+
   // The recording describes the installation whole: replayed, it gives the folder the installation
   // left, and everything of it is on the disk.
   {
@@ -284,6 +348,8 @@ TEST_P(CrashConsistency, EveryStopLeavesTheGameBeforeOrAfter) {
     const Recovery recovery = recover_interrupted(crash_prefix);
     std::vector<FileOp> calls = stop_recording();
     ++outcomes[recovery];
+    const std::string early = removal_before_durable_rename(calls);
+    if (!early.empty() && ++failures <= 5) ADD_FAILURE() << where << ": recovery: " << early;
     const Tree got = snapshot(crash_dir);
     const bool as_before = got == before, as_after = got == after;
     const bool sound = recovery == Recovery::Undone ? as_before
@@ -299,14 +365,47 @@ TEST_P(CrashConsistency, EveryStopLeavesTheGameBeforeOrAfter) {
     }
     return std::make_pair(std::move(calls), got);
   };
+  // The player runs the installer again on the folder as the stop left it: the add-on ends up
+  // installed exactly once (a run that had finished, with no journal left, is not run again: a
+  // second installation installs a second time, as it should).
+  unsigned again = 0;
+  auto install_again = [&](const Tree& on_disk, const std::string& where) {
+    if (on_disk.count(kJournalName) == 0 && on_disk.count(kFinishedJournalName) == 0 && on_disk == after) return;
+    materialize(crash_dir, on_disk);
+    RecordingFrontEnd player;
+    LineList no_catalogue;
+    const InstallReport second = install_addon(crash_prefix, "The Lighthouse Keepers", no_catalogue, 1, player);
+    const Tree got = snapshot(crash_dir);
+    ++again;
+    if ((second.outcome != InstallOutcome::Installed || got != after) && ++failures <= 5) {
+      ADD_FAILURE() << where << ", then installed again: " << (second.outcome == InstallOutcome::Installed ? "installed" : second.failure)
+                    << "; against after:" << differences(got, after);
+    }
+  };
   const auto started = std::chrono::steady_clock::now();
   DiskModel model(before);
-  unsigned nested = 0;
+  unsigned nested = 0, torn_stops = 0;
   for (size_t k = 0; k <= ops.size(); ++k) {
     if (k > 0) model.apply(ops[k - 1]);
     const Tree on_disk = model.durable();
     const std::string where = "stopped after " + std::to_string(k) + " of " + std::to_string(ops.size()) + " calls" +
                               (k > 0 ? " (last: " + ops[k - 1].describe() + ")" : std::string());
+    // A journal write not yet flushed may come back cut anywhere inside it, the rest NUL bytes.
+    for (const char* journal : {kJournalName, kFinishedJournalName}) {
+      const auto tail = model.unflushed_tail(journal);
+      if (!tail) continue;
+      const auto& [flushed, written] = *tail;
+      for (size_t cut : std::set<size_t>{0, 1, written.size() / 2, written.size() - 1}) {
+        Tree torn = on_disk;
+        torn[journal] = flushed + written.substr(0, cut) + std::string(written.size() - cut + 64, '\0');
+        const std::string torn_where = where + ", the journal cut after " + std::to_string(cut) + " of its " +
+                                       std::to_string(written.size()) + " unflushed bytes";
+        stop_and_recover(torn, torn_where, nullptr);
+        install_again(torn, torn_where);
+        ++torn_stops;
+      }
+    }
+    install_again(on_disk, where);
     const auto [recovery_calls, end] = stop_and_recover(on_disk, where, nullptr);
     DiskModel during(on_disk);
     for (size_t j = 0; j < recovery_calls.size(); ++j) {
@@ -320,10 +419,10 @@ TEST_P(CrashConsistency, EveryStopLeavesTheGameBeforeOrAfter) {
   }
   EXPECT_EQ(failures, 0u);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("[ crash    ] %s, %s rules: %zu calls; %zu stops, %u more inside their recoveries, checked in %.2f s "
-              "(undone %u, finished %u, nothing to do %u)\n",
-              c.name, platform_name(), ops.size(), ops.size() + 1, nested, seconds, outcomes[Recovery::Undone],
-              outcomes[Recovery::Finished], outcomes[Recovery::NothingToDo]);
+  std::printf("[ crash    ] %s, %s rules: %zu calls; %zu stops, %u more inside their recoveries, %u with a torn "
+              "journal, %u installed again, checked in %.2f s (undone %u, finished %u, nothing to do %u)\n",
+              c.name, platform_name(), ops.size(), ops.size() + 1, nested, torn_stops, again, seconds,
+              outcomes[Recovery::Undone], outcomes[Recovery::Finished], outcomes[Recovery::NothingToDo]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Installations, CrashConsistency, ::testing::Range<size_t>(0, 2));

@@ -25,12 +25,12 @@ namespace trivelo::test {
 namespace fs = std::filesystem;
 
 std::string FileOp::describe() const {
-  static const char* const kNames[] = {"open", "write", "sync", "close", "rename", "remove", "mkdir", "sync-folder", "unmodelled"};
+  static const char* const kNames[] = {"open",   "write",       "sync",        "close",     "rename",
+                                       "remove", "mkdir",       "sync-folder", "sync-volume", "unmodelled"};
   std::string text = std::string(kNames[kind]) + " " + path;
   if (kind == Rename) text += " -> " + to;
   if (kind == Open) text += truncate ? " (truncate)" : append ? " (append)" : "";
   if (kind == Write) text += " " + std::to_string(bytes.size()) + " bytes";
-  if (kind == Close && durable) text += " (durable)";
   return text;
 }
 
@@ -57,8 +57,10 @@ Recording& recording() {
   fs::path full = name.is_absolute() ? name : fs::current_path(ec) / name;
   full = full.lexically_normal();
   const fs::path rel = full.lexically_relative(r.folder);
-  if (rel.empty() || rel == "." || *rel.begin() == "..") return std::nullopt;
-  return rel.generic_string();
+  if (rel.empty() || *rel.begin() == "..") return std::nullopt;
+  std::string relative = rel.generic_string();  // "." for the folder itself
+  while (relative.size() > 1 && relative.back() == '/') relative.pop_back();  // a folder named with its separator
+  return relative;
 }
 
 [[maybe_unused]] void add(FileOp op) { recording().ops.push_back(std::move(op)); }
@@ -409,8 +411,7 @@ void observe(const standin::FileEvent& event) {
       break;
     case standin::FileEvent::Close:
       if (r.handles.erase(op.handle) == 0) return;
-      op.kind = FileOp::Close;
-      op.durable = true;  // Close hands the data to the file system, which writes it out
+      op.kind = FileOp::Close;  // the data goes to the file system's caches, not yet to the disk
       break;
     case standin::FileEvent::Rename: {
       const std::optional<std::string> to = inside(event.to);
@@ -432,7 +433,7 @@ void observe(const standin::FileEvent& event) {
         const fs::path below = r.folder.lexically_relative(fs::path(event.path).lexically_normal());
         if (below.empty() || *below.begin() == "..") return;
       }
-      op.kind = FileOp::SyncFolder;
+      op.kind = FileOp::SyncVolume;
       op.path = ".";
       add(op);
       return;

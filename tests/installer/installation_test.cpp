@@ -14,6 +14,7 @@
 #include "platform.h"
 
 #if !defined(TRIVELO_PLATFORM_WINDOWS)
+#include <proto/dos.h>
 #include <standin/standin.h>
 #endif
 
@@ -501,6 +502,12 @@ TEST_F(Install, FullDiskDuringTheCopiesRollsEverythingBack) {
 #if !defined(TRIVELO_PLATFORM_WINDOWS)
 // A failure injected at each step that writes the game folder: what the player is told, and the
 // game exactly as it was.
+// The name the commit stages the entry `index` under (list 0, roster 1, then the images by
+// character: perso13_a.png 2, mini13.png 3, perso14_a.png 4, ...), or sets its old file aside under.
+std::string commit_name(const std::string& game, const std::string& target, size_t index, const char* suffix) {
+  return game + free_name(game, target, index, suffix);
+}
+
 TEST(InstallTable, InjectedFailuresLeaveTheGameAsItWas) {
   const std::string game = "Work:game/";
   const std::string list = game + "texte/trivelo_lst_ext.txt", roster = game + "data/perso.dta";
@@ -511,16 +518,16 @@ TEST(InstallTable, InjectedFailuresLeaveTheGameAsItWas) {
     Notice notice;
     std::vector<std::string> arguments;
   } cases[] = {
-      {"write:" + list + ".trivelo-new@5", Notice::DiskFull, {"Work:game"}},
+      {"write:" + commit_name(game, "texte/trivelo_lst_ext.txt", 0, kStagedSuffix) + "@5", Notice::DiskFull, {"Work:game"}},
       {"open:" + list, Notice::FileNotRead, {list}},
-      {"write:" + roster + ".trivelo-new@100", Notice::DiskFull, {"Work:game"}},
-      {"write:" + image + ".trivelo-new@3", Notice::DiskFull, {"Work:game"}},
-      {"open:" + image + ".trivelo-new", Notice::FileNotWritten, {image}},
+      {"write:" + commit_name(game, "data/perso.dta", 1, kStagedSuffix) + "@100", Notice::DiskFull, {"Work:game"}},
+      {"write:" + commit_name(game, "data/perso13_a.png", 2, kStagedSuffix) + "@3", Notice::DiskFull, {"Work:game"}},
+      {"open:" + commit_name(game, "data/perso13_a.png", 2, kStagedSuffix), Notice::FileNotWritten, {image}},
       {"write:" + work + "@100", Notice::FileNotWritten, {work}},
       {"write:" + game + "trivelo.trivelo-journal@10", Notice::DiskFull, {"Work:game"}},
       // The commit: a rename that fails undoes the renames made before it.
       {"rename:" + replaced, Notice::FileNotWritten, {replaced}},
-      {"rename:" + game + "data/mini15.png.trivelo-new", Notice::FileNotWritten, {game + "data/mini15.png"}},
+      {"rename:" + commit_name(game, "data/mini15.png", 7, kStagedSuffix), Notice::FileNotWritten, {game + "data/mini15.png"}},
       {"rename:" + roster, Notice::FileNotWritten, {roster}},
   };
   for (const Case& c : cases) {
@@ -547,35 +554,82 @@ TEST(InstallTable, InjectedFailuresLeaveTheGameAsItWas) {
 }
 
 // The commit fails and an old file cannot be put back: its backup stays under its own name, the
-// player is told both names, and the next installation first puts it back, then installs.
-TEST_F(Install, AnOldFileThatCannotBePutBackKeepsItsBackup) {
-  box.make_game();
-  box.make_addon();
-  write_file(box.game / "data" / "mini14.png", "an image of the game that the copy replaces");
-  before = snapshot(box.game);
-  start();
-  const std::string game = "Work:game/";
-  // The last image cannot be renamed in; the roster's old file cannot be renamed back.
-  standin::fail("rename:" + game + "data/mini19.png.trivelo-new,rename:" + game + "data/perso.dta.trivelo-old");
-  attempt(box.game_folder());
-  standin::clear_failures();
-  ASSERT_EQ(fe.messages().size(), 1u) << fe.dump();
-  EXPECT_EQ(fe.messages()[0].body,
-            notice_text(Notice::NotRestored, 1, {game + "data/perso.dta", game + "data/perso.dta.trivelo-old"}));
-  EXPECT_EQ(read_file(box.game / "data" / "perso.dta.trivelo-old"), before.at("data/perso.dta"));
-  EXPECT_TRUE(fs::exists(box.game / "trivelo.trivelo-journal"));
-  // Everything else is back as it was.
-  EXPECT_EQ(read_file(box.game / "data" / "mini14.png"), before.at("data/mini14.png"));
-  EXPECT_FALSE(fs::exists(box.game / "data" / "perso13_a.png"));
+// player is told both names, and no backup is ever removed, also when the journal cannot even be
+// marked for the undo (two failures at once). The next installation sets everything right: it
+// undoes the commit the journal says is being undone and installs, or finishes the commit the
+// journal still records and, since it is this add-on's, ends there. The add-on ends up installed once.
+TEST(InstallTable, AnOldFileThatCannotBePutBackKeepsItsBackup) {
+  for (const bool journal_marked : {true, false}) {
+    SCOPED_TRACE(journal_marked ? "the undo recorded" : "the journal cannot be marked");
+    InstallRun run;
+    Sandbox& box = run.box;
+    RecordingFrontEnd& fe = run.fe;
+    run.make();
+    write_file(box.game / "data" / "mini14.png", "an image of the game that the copy replaces");
+    run.remember_game();
+    run.start();
+    const std::string game = "Work:game/";
+    // The last image cannot be renamed in; the roster's old file cannot be renamed back.
+    const std::string roster_aside = commit_name(game, "data/perso.dta", 1, kAsideSuffix);
+    standin::fail("rename:" + commit_name(game, "data/mini19.png", 15, kStagedSuffix) + ",rename:" + roster_aside);
+    bool renaming = false;
+    if (!journal_marked) {
+      // Once the renames have started, the journal cannot be opened any more.
+      standin::observe_files([&](const standin::FileEvent& event) {
+        if (renaming || event.kind != standin::FileEvent::Rename) return;
+        renaming = true;
+        standin::fail("open:" + game + kJournalName);
+      });
+    }
+    run.press_install(box.game_folder());
+    standin::observe_files(nullptr);
+    standin::clear_failures();
+    ASSERT_EQ(fe.messages().size(), 1u) << fe.dump();
+    EXPECT_EQ(fe.messages()[0].body, notice_text(Notice::NotRestored, 1, {game + "data/perso.dta", roster_aside}));
+    EXPECT_FALSE(run.flow.last_install().restored);
+    // Every old file is still there: back in place, or the roster under its backup name.
+    EXPECT_EQ(read_file(standin::host_path(roster_aside)), run.before.at("data/perso.dta"));
+    const auto now = snapshot(box.game);
+    for (const auto& [name, bytes] : run.before) {
+      if (name != "data/perso.dta") { EXPECT_EQ(now.at(name), bytes) << name; }
+    }
+    EXPECT_FALSE(fs::exists(box.game / "data" / "perso13_a.png"));
+    EXPECT_TRUE(fs::exists(box.game / kJournalName));
 
-  fe.clear();
-  flow.handle_event(Event::RightButton);
-  ASSERT_EQ(flow.screen(), Screen::Done) << fe.dump();
-  EXPECT_EQ(box.game_roster().size(), 19u);
-  EXPECT_EQ(registered(), (std::vector<std::string>{"Base game", "Knights of Felgrove"}));
-  const auto after = snapshot(box.game);
-  EXPECT_EQ(after.size(), before.size() + 13);  // 14 images, one of which replaced mini14.png
-  for (const auto& [name, bytes] : after) EXPECT_EQ(name.find("trivelo-"), std::string::npos) << name;
+    fe.clear();
+    run.flow.handle_event(Event::RightButton);
+    ASSERT_EQ(run.flow.screen(), Screen::Done) << fe.dump();
+    EXPECT_EQ(run.flow.last_install().completed_interrupted, !journal_marked);
+    EXPECT_EQ(fe.messages().size(), journal_marked ? 0u : 1u) << fe.dump();
+    EXPECT_EQ(box.game_roster().size(), 19u);
+    EXPECT_EQ(read_file(box.game / "texte" / "trivelo_lst_ext.txt"), "Base game\nKnights of Felgrove\n");
+    const auto after = snapshot(box.game);
+    EXPECT_EQ(after.size(), run.before.size() + 13);  // 14 images, one of which replaced mini14.png
+    for (const auto& [name, bytes] : after) EXPECT_EQ(name.find("trivelo-"), std::string::npos) << name;
+    run.flow.finish();
+  }
+}
+
+// An FFS volume takes names of at most 30 characters: the installation's own names all fit, also
+// beside image names of 28 characters, and the journal's too.
+TEST(InstallTable, AnFfsVolumeTakesEveryNameTheInstallationMakes) {
+  InstallRun run;
+  AddonSpec addon;
+  addon.patterns = {"avatar_portrait_large_@", "mini@"};
+  run.make(GameSpec(), addon);
+  write_file(run.box.game / "data" / "avatar_portrait_large_14.png", "an image the copy replaces");
+  standin::set_name_limit("Work", 30);
+  run.start();
+  run.press_install(run.box.game_folder());
+  EXPECT_EQ(run.flow.screen(), Screen::Done) << run.fe.dump();
+  EXPECT_EQ(run.box.game_roster().size(), 19u);
+  EXPECT_EQ(read_file(run.box.game / "data" / "avatar_portrait_large_14.png"),
+            Sandbox::addon_image("avatar_portrait_large_2.png"));
+  for (const auto& [name, bytes] : snapshot(run.box.game)) EXPECT_EQ(name.find("trivelo-"), std::string::npos) << name;
+  // The volume does refuse a longer name.
+  EXPECT_EQ(Open("Work:game/data/a_name_of_thirty_one_characters", MODE_NEWFILE), 0);
+  EXPECT_EQ(IoErr(), ERROR_INVALID_COMPONENT_NAME);
+  run.flow.finish();
 }
 #endif
 

@@ -18,9 +18,11 @@ const Platform kPlatforms[] = {Platform::Windows, Platform::MorphOS, Platform::A
 const CharacterSet kSets[] = {CharacterSet::Windows1250, CharacterSet::Windows1252,
                               CharacterSet::Windows1253, CharacterSet::Iso8859_1,
                               CharacterSet::Iso8859_2,   CharacterSet::Iso8859_7};
-const Notice kNotices[] = {Notice::FileNotRead,       Notice::FileNotWritten,   Notice::NotRestored,
-                           Notice::FolderNotWritable, Notice::FolderNeedsAdmin, Notice::DiskFull,
-                           Notice::RosterLineTooLong, Notice::NoTitle,          Notice::InterruptedUnfinished};
+const Notice kNotices[] = {Notice::FileNotRead,           Notice::FileNotWritten,        Notice::NotRestored,
+                           Notice::FolderNotWritable,     Notice::FolderNeedsAdmin,      Notice::DiskFull,
+                           Notice::RosterLineTooLong,     Notice::NoTitle,               Notice::InterruptedUnreadable,
+                           Notice::InterruptedUnfinished, Notice::AnotherInstallation,   Notice::InterruptedCompleted,
+                           Notice::EarlierCompleted,      Notice::EarlierUndone};
 const int32_t kTextLanguages[] = {0, 1, 2, 3, 4, 5, 8, 10, 11};
 // Languages the detection can give (or a caller could pass) that have no texts of their own.
 const int32_t kOtherLanguages[] = {6, 7, 9, 12, -1, 1000};
@@ -30,6 +32,10 @@ size_t argument_count(Notice notice) {
   switch (notice) {
     case Notice::NotRestored:
     case Notice::RosterLineTooLong: return 2;
+    case Notice::AnotherInstallation:
+    case Notice::InterruptedCompleted:
+    case Notice::EarlierCompleted:
+    case Notice::EarlierUndone: return 0;
     default: return 1;
   }
 }
@@ -211,8 +217,8 @@ TEST(NoticeTexts, EveryTextConvertsForEveryPlatform) {
         for (size_t i = 0; i < argument_count(notice); ++i) {
           EXPECT_NE(text.find(arguments[i]), std::string::npos) << "argument " << i << " missing";
         }
-        if (argument_count(notice) < 2) {
-          EXPECT_EQ(text.find(arguments[1]), std::string::npos);
+        for (size_t i = argument_count(notice); i < arguments.size(); ++i) {
+          EXPECT_EQ(text.find(arguments[i]), std::string::npos) << "argument " << i << " taken";
         }
         for (unsigned char byte : text) {
           if (byte == '\n') continue;
@@ -252,7 +258,10 @@ TEST(NoticeTexts, LettersArriveInTheBytesOfEachPlatform) {
   const Case cases[] = {
       {Notice::FileNotRead, kFrench, "pas \xe9t\xe9 install\xe9" "e", "pas \xe9t\xe9 install\xe9" "e"},
       {Notice::FolderNotWritable, kFrench, "d'\xe9" "crire", "d'\xe9" "crire"},
-      {Notice::InterruptedUnfinished, kGerman, "abschlie\xdf" "en", "abschlie\xdf" "en"},
+      {Notice::InterruptedUnreadable, kGerman, "abschlie\xdf" "en", "abschlie\xdf" "en"},
+      {Notice::AnotherInstallation, kFrench, "appuyez de nouveau", "appuyez de nouveau"},
+      {Notice::InterruptedCompleted, kSwedish, "slutf\xf6rts", "slutf\xf6rts"},
+      {Notice::InterruptedUnfinished, kPolish, "cz\xea\x9c" "ciowo", "cz\xea\xb6" "ciowo"},
       {Notice::NotRestored, kPolish, "s\xb9 zachowane", "s\xb1 zachowane"},
       {Notice::FileNotRead, kPolish, "uda\xb3o", "uda\xb3o"},
       {Notice::NoTitle, kPolish, "\xbf" "adnego", "\xbf" "adnego"},
@@ -326,7 +335,8 @@ TEST(NoticeArguments, AreInsertedAsBytesUnchanged) {
        "C:\\Jeu\\data\\perso.dta\nC:\\Jeu\\texte\\trivelo_lst_ext.txt\n"
        "Their earlier versions are kept under these names:\n"
        "C:\\Jeu\\data\\perso.dta.1\nC:\\Jeu\\texte\\trivelo_lst_ext.txt.1\n"
-       "Please do not delete them: copy them back in place by hand."},
+       "Please do not delete them: the next time you press the button, the installer tries again to set "
+       "these files right. Close every program that may be using them first."},
       {Platform::AmigaOS4, Notice::RosterLineTooLong, kFrench, {"data/perso.dta", "1024"},
        "Une ligne de ce fichier d\xe9passe 1024 octets :\ndata/perso.dta\nRien n'a \xe9t\xe9 install\xe9."},
       // A missing argument leaves its place empty rather than showing the mark.

@@ -331,7 +331,7 @@ class FullDisk(MorphosTest):
             with self.subTest(locale=locale):
                 m = self.fx.messages(language)
                 run = self.fx.run(["type " + GAME, "press right", "close"], locale=locale, codeset=4,
-                                  fail=["write:" + GAME + "/data/perso.dta.trivelo-new@10"])
+                                  fail=["write:" + GAME + "/data/" + e2e.STAGED_ROSTER + "@10"])
                 self.assert_ended(run)
                 self.assertEqual([(r["title"], r["body"]) for r in run.of("requester")], [(m[15], body)])
                 self.assertEqual([e["value"] for e in run.of("gauge")][-1], 10)

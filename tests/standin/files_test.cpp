@@ -5,6 +5,12 @@
 
 #include <cstring>
 
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
 #include "standin_fixture.h"
 
 namespace {
@@ -32,6 +38,72 @@ TEST_F(Files, SharedLocksAreManyAnExclusiveLockIsAlone)
     EXPECT_EQ(static_cast<struct FileLock *>(BADDR(x))->fl_Access, EXCLUSIVE_LOCK);
     UnLock(x);
     EXPECT_EQ(standin::open_locks(), 0);
+}
+
+#if !defined(_WIN32)
+// Another program on the same volume (two installers sharing RAM:) holds objects as AmigaDOS holds
+// them: its locks and open files refuse this program's as its own would. The other program is a
+// host lock (flock) taken here, as the stand-in of that program takes one.
+TEST_F(Files, LocksAndOpenFilesOfAnotherProgramOnTheVolumeAreHonoured)
+{
+    write_file(work("f"), "the other program's");
+    const int other = ::open(work("f").c_str(), O_RDONLY);
+    ASSERT_GE(other, 0);
+
+    ASSERT_EQ(::flock(other, LOCK_SH), 0);
+    BPTR shared = Lock("Work:f", SHARED_LOCK);
+    EXPECT_NE(shared, 0);
+    UnLock(shared);
+    EXPECT_EQ(Lock("Work:f", EXCLUSIVE_LOCK), 0);
+    EXPECT_EQ(IoErr(), ERROR_OBJECT_IN_USE);
+    EXPECT_EQ(Open("Work:f", MODE_NEWFILE), 0);
+    EXPECT_EQ(IoErr(), ERROR_OBJECT_IN_USE);
+    EXPECT_EQ(read_file(work("f")), "the other program's");  // refused before it was emptied
+    EXPECT_EQ(DeleteFile("Work:f"), DOSFALSE);
+    EXPECT_EQ(IoErr(), ERROR_OBJECT_IN_USE);
+
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    EXPECT_EQ(Lock("Work:f", SHARED_LOCK), 0);
+    EXPECT_EQ(IoErr(), ERROR_OBJECT_IN_USE);
+    EXPECT_EQ(Open("Work:f", MODE_OLDFILE), 0);
+    EXPECT_EQ(IoErr(), ERROR_OBJECT_IN_USE);
+
+    // And this program's exclusive lock is one the other program meets.
+    ASSERT_EQ(::flock(other, LOCK_UN), 0);
+    BPTR mine = Lock("Work:f", EXCLUSIVE_LOCK);
+    ASSERT_NE(mine, 0);
+    EXPECT_NE(::flock(other, LOCK_SH | LOCK_NB), 0);
+    UnLock(mine);
+    EXPECT_EQ(::flock(other, LOCK_SH | LOCK_NB), 0);
+    ::close(other);
+    EXPECT_EQ(DeleteFile("Work:f"), DOSTRUE);
+}
+#endif
+
+// A volume formatted with FFS takes names of at most 30 characters.
+TEST_F(Files, AnFfsVolumeRefusesLongerNames)
+{
+    const std::string thirty(30, 'n'), longer(31, 'n');
+    standin::set_name_limit("work", 30);
+    BPTR fh = Open(("Work:" + thirty).c_str(), MODE_NEWFILE);
+    ASSERT_NE(fh, 0);
+    Close(fh);
+    EXPECT_EQ(Open(("Work:" + longer).c_str(), MODE_NEWFILE), 0);
+    EXPECT_EQ(IoErr(), ERROR_INVALID_COMPONENT_NAME);
+    EXPECT_EQ(CreateDir(("Work:" + longer).c_str()), 0);
+    EXPECT_EQ(IoErr(), ERROR_INVALID_COMPONENT_NAME);
+    EXPECT_EQ(Rename(("Work:" + thirty).c_str(), ("Work:" + longer).c_str()), DOSFALSE);
+    EXPECT_EQ(IoErr(), ERROR_INVALID_COMPONENT_NAME);
+    // Other volumes keep their longer names; so does this one once the limit is lifted.
+    fh = Open(("RAM:" + longer).c_str(), MODE_NEWFILE);
+    EXPECT_NE(fh, 0);
+    Close(fh);
+    standin::set_name_limit("Work", 0);
+    EXPECT_EQ(Rename(("Work:" + thirty).c_str(), ("Work:" + longer).c_str()), DOSTRUE);
+    // The harness sets the limit from TRIVELO_AMIGA_FFS.
+    standin::configure({{"TRIVELO_AMIGA_VOLUMES", "Work=" + work().string()}, {"TRIVELO_AMIGA_FFS", "Work"}});
+    EXPECT_EQ(Lock(("Work:" + longer).c_str(), SHARED_LOCK), 0);
+    EXPECT_EQ(IoErr(), ERROR_INVALID_COMPONENT_NAME);
 }
 
 TEST_F(Files, CreateDirGivesAnExclusiveLockAndRefusesAnExistingName)

@@ -7,6 +7,7 @@
 #include "line_list.h"
 #include "test_helpers.h"
 #include "system_files.h"
+#include "system_lock.h"
 
 namespace trivelo {
 namespace {
@@ -183,6 +184,44 @@ TEST_F(BackslashNames, EveryFileCallReachesTheSameFile) {
   EXPECT_EQ(test::read_file("data/raw.bin"), "newer");
   EXPECT_TRUE(sys::remove_file("data\\raw.bin"));
   EXPECT_FALSE(fs::exists("data/raw.bin"));
+}
+
+// The lock that keeps installations apart: one holder at a time, a second one refused at once,
+// nothing of it left in the folder once it is given up.
+class FolderLocks : public test::TempFolderTest {};
+
+TEST_F(FolderLocks, OneHolderAtATimeAndNothingLeftBehind) {
+  ASSERT_TRUE(sys::create_folder("game"));
+  const std::string folder = kWindows ? "game\\" : "game/";
+  {
+    sys::FolderLock first, second;
+    EXPECT_EQ(first.take(folder), sys::FolderLock::Taken::Held);
+    EXPECT_EQ(second.take(folder), sys::FolderLock::Taken::Busy);
+    EXPECT_FALSE(second.held());
+    first.release();
+    EXPECT_EQ(second.take(folder), sys::FolderLock::Taken::Held);
+  }
+  EXPECT_TRUE(fs::is_empty("game"));
+  // A folder that is not there takes no lock: no reason to refuse an installation, which then
+  // fails where it writes.
+  sys::FolderLock none;
+  EXPECT_EQ(none.take(kWindows ? "missing\\" : "missing/"), sys::FolderLock::Taken::Unavailable);
+}
+
+// Renamed files are flushed under their new names, read-only ones too (Windows flushes each file).
+TEST_F(FolderLocks, RenamedFilesAreFlushed) {
+  ASSERT_TRUE(sys::create_folder("data"));
+  test::write_file("data/staged.bin", "new");
+  test::write_file("data/old.bin", "old");
+  fs::permissions("data/old.bin", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  const std::string data = kWindows ? "data\\" : "data/";
+  ASSERT_TRUE(sys::rename_file(data + "old.bin", data + "aside.bin"));
+  ASSERT_TRUE(sys::move_into_place(data + "staged.bin", data + "target.bin"));
+  EXPECT_TRUE(sys::flush_renamed(data, {data + "target.bin", data + "aside.bin"}));
+  EXPECT_EQ(test::read_file("data/target.bin"), "new");
+  EXPECT_EQ(test::read_file("data/aside.bin"), "old");
+  fs::permissions("data/aside.bin", fs::perms::owner_write, fs::perm_options::add);
 }
 
 }  // namespace

@@ -5,10 +5,19 @@
 #include <standin/standin.h>
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "system_amiga_workspace.h"
 #include "host.h"
+
+#if defined(_WIN32)
+#include <process.h>
+#define trivelo_getpid _getpid
+#else
+#include <unistd.h>
+#define trivelo_getpid getpid
+#endif
 
 namespace trivelo::cli::host {
 
@@ -46,6 +55,7 @@ std::string game_folder(const std::string& given) {
   return given;
 }
 
-std::string private_file() { return workspace_path(kProgramName) + "trivelo_plan.dta"; }
+// Named after the host process: programs that share one RAM: share the workspace.
+std::string private_file() { return workspace_path(kProgramName) + "trivelo_plan_" + std::to_string(static_cast<long>(trivelo_getpid())) + ".dta"; }
 
 }  // namespace trivelo::cli::host

@@ -17,6 +17,7 @@
 #include "notices.h"
 #include "null_frontend.h"
 #include "platform.h"
+#include "recovery.h"
 #include "scrambler.h"
 #include "system_files.h"
 
@@ -139,7 +140,7 @@ void print_plan(const InstallPlan& plan, const std::string& title, std::ostream&
   for (const PlannedFile& f : plan.files) {
     out << "  " << action_name(f.action) << "\t" << shown_path(plan.game_prefix + f.target) << "\t" << contents(f, plan, title) << "\n";
   }
-  if (sys::exists(plan.game_prefix + kJournalName)) {
+  if (sys::exists(plan.game_prefix + kJournalName) || sys::exists(plan.game_prefix + kFinishedJournalName)) {
     out << "An interrupted installation's journal is there: the installation would finish or undo it first.\n";
   }
   if (!kAmigaFamily && !sys::is_folder("temp")) out << "The add-on's temp folder would be created.\n";
@@ -196,6 +197,23 @@ std::string verified(const PlannedFile& f, const InstallPlan& plan, const std::s
   return done + "\t" + shown_path(path) + "\t" + contents(f, plan, title);
 }
 
+// What an attempt that did not install left of the game folder, in the maker's words: on the
+// console (`log` false) and in the log.
+std::string what_became_of_the_game(const InstallReport& report, bool log) {
+  if (report.another_running) return log ? "nothing written: another installation is running"
+                                          : "another installation is running, so nothing was written";
+  if (!report.restored) return log ? "files not put back: the message names them and their backups"
+                                   : "some files could not be put back: the message names them and their backups";
+  switch (report.recovery) {
+    case Recovery::Finished: return "an interrupted earlier installation was completed first, nothing else written";
+    case Recovery::Undone: return "an interrupted earlier installation was undone first, nothing else written";
+    case Recovery::Unfinished: return "an interrupted earlier installation could be finished or undone only in part";
+    case Recovery::NothingToDo:
+    case Recovery::Unreadable: break;
+  }
+  return log ? "nothing written" : "the game folder was left as it was";
+}
+
 // The plan, made with private work files so that nothing is written to the add-on or the game.
 InstallPlan private_plan(const std::string& folder, const std::string& title, const std::string& private_file) {
   PlanOptions options;
@@ -246,18 +264,6 @@ int run_install(const InstallOptions& options, std::ostream& out, std::ostream& 
     return code;
   }
 
-  // The plan is made first, silently, so that the log can say file by file what was written.
-  InstallPlan plan;
-  const bool logging = !options.log.empty();
-  if (logging) {
-    // Shows nothing: the plan must not repeat the messages the install attempt itself shows.
-    NullFrontEnd silent;
-    std::string folder = options.game;
-    if (check_game_folder(folder, flow.catalogue(), silent) && flow.has_install_title()) {
-      plan = private_plan(folder, flow.install_title(), options.private_file);
-    }
-  }
-
   front_end.write_path_field(options.game);
   flow.handle_event(Event::RightButton);
   front_end.end_line();
@@ -266,22 +272,38 @@ int run_install(const InstallOptions& options, std::ostream& out, std::ostream& 
 
   int code = installed ? 0 : 1;
   if (!installed) {
-    err << "The add-on was not installed; the game folder was left as it was.\n";
+    err << "The add-on was not installed; " << what_became_of_the_game(report, false) << ".\n";
+  } else if (report.completed_interrupted) {
+    out << "The interrupted installation of this add-on was completed; it was not installed a second time.\n";
   } else {
+    if (report.recovery == Recovery::Finished) out << "An interrupted earlier installation was completed first.\n";
+    if (report.recovery == Recovery::Undone) out << "An interrupted earlier installation was undone first.\n";
     out << "Installed " << report.characters << " character(s) after the game's " << report.game_characters << ", "
         << report.copied_images << " image(s) copied.\n";
     for (const std::string& m : report.missing_images) out << "Not copied, missing from the add-on: " << shown_path(m) << "\n";
     print_unsafe(report.unsafe_patterns, out);
   }
 
-  if (logging) {
+  if (!options.log.empty()) {
     std::ofstream log(options.log, std::ios::binary | std::ios::trunc);
     log << "trivelo install, " << platform_name() << " rules\n";
     log << "game folder\t" << shown_path(options.game) << "\n";
     log << "add-on title\t" << (flow.has_install_title() ? flow.install_title() : std::string()) << "\n";
-    if (installed) {
+    if (installed && report.completed_interrupted) {
+      log << "result\tinstalled: an interrupted installation of this add-on was completed, nothing installed a second time\n";
+    } else if (installed) {
+      if (report.recovery == Recovery::Finished) log << "earlier\tan interrupted installation was completed first\n";
+      if (report.recovery == Recovery::Undone) log << "earlier\tan interrupted installation was undone first\n";
+      // What the installation wrote, checked file by file against the game folder.
+      InstallPlan plan;
+      plan.game_prefix = options.game;
+      NullFrontEnd silent;
+      check_game_folder(plan.game_prefix, flow.catalogue(), silent);  // the folder as the attempt took it
+      cheminterminer(plan.game_prefix);
+      plan.game_characters = report.game_characters;
+      plan.characters = report.characters;
       bool ok = true;
-      for (const PlannedFile& f : plan.files) log << verified(f, plan, flow.install_title(), options.private_file, ok) << "\n";
+      for (const PlannedFile& f : report.files) log << verified(f, plan, flow.install_title(), options.private_file, ok) << "\n";
       for (const std::string& m : report.missing_images) log << "missing\t" << shown_path(m) << "\tnot copied\n";
       for (const AvatarPattern& p : report.unsafe_patterns) log << "unsafe pattern\t" << p.text << "\tnot copied\n";
       log << "result\tinstalled, " << report.characters << " character(s), " << report.copied_images << " image(s)\n";
@@ -291,7 +313,7 @@ int run_install(const InstallOptions& options, std::ostream& out, std::ostream& 
       }
     } else {
       for (const auto& shown : front_end.shown()) log << "message\t" << one_line(shown.body) << "\n";
-      log << "result\tnot installed, nothing written\n";
+      log << "result\tnot installed, " << what_became_of_the_game(report, true) << "\n";
     }
     if (!log) {
       err << "trivelo: cannot write the log " << options.log << "\n";

@@ -42,6 +42,7 @@ LONG DoPkt(struct MsgPort *port, LONG action, LONG arg1, LONG arg2, LONG arg3, L
 LONG IoErr(void);
 LONG SetIoErr(LONG result);
 BOOL PrintFault(LONG code, CONST_STRPTR header);
+void Delay(LONG timeout);
 } } }
 
 struct DOSIFace {
@@ -166,6 +167,11 @@ struct DOSIFace {
         STANDIN_INTERFACE_CALL(PrintFault, "IDOS");
         return standin::dos::PrintFault(code, header);
     }
+    void Delay(LONG timeout)
+    {
+        STANDIN_INTERFACE_CALL(Delay, "IDOS");
+        standin::dos::Delay(timeout);
+    }
     template <typename... T>
     struct ExamineData *ExamineObjectTags(T... values)
     {
@@ -200,6 +206,7 @@ extern struct DOSIFace *IDOS;
 #define IoErr(...) IDOS->IoErr(__VA_ARGS__)
 #define SetIoErr(...) IDOS->SetIoErr(__VA_ARGS__)
 #define PrintFault(...) IDOS->PrintFault(__VA_ARGS__)
+#define Delay(...) IDOS->Delay(__VA_ARGS__)
 #define ExamineObjectTags(...) IDOS->ExamineObjectTags(__VA_ARGS__)
 #endif
 

@@ -60,6 +60,9 @@ LONG SetIoErr(LONG result);
 LONG Fault(LONG code, CONST_STRPTR header, STRPTR buffer, LONG len);
 BOOL PrintFault(LONG code, CONST_STRPTR header);
 
+/* Waiting: `timeout` ticks of 1/50 s */
+void Delay(LONG timeout);
+
 /* Shell processes */
 ULONG MaxCli(void);
 struct Process *FindCliProc(ULONG num);

@@ -33,6 +33,9 @@ void reset();
 
 /* Volumes: NAME: resolves under host_dir.  Names compare without regard to case. */
 void set_volume(const std::string &name, const std::string &host_dir);
+/* Names on the volume are at most `longest` characters, as on an FFS volume (30): a longer name on
+ * the way is refused with ERROR_INVALID_COMPONENT_NAME, whatever the call. 0: no limit (the default). */
+void set_name_limit(const std::string &volume, std::size_t longest);
 /* The host folder of a volume ("" when unknown); RAM is created on first use. */
 std::string volume_host_dir(const std::string &name);
 /* The host path an Amiga path resolves to now ("" when it cannot be resolved). */

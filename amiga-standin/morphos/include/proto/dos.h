@@ -37,6 +37,7 @@ STRPTR FGets(BPTR fh, STRPTR buf, ULONG buflen);
 LONG SetFileDate(CONST_STRPTR name, const struct DateStamp *date);
 LONG SetIoErr(LONG result);
 BOOL PrintFault(LONG code, CONST_STRPTR header);
+void Delay(LONG timeout);
 struct Process *FindCliProc(ULONG num);
 ULONG MaxCli(void);
 struct DevProc *GetDeviceProc(CONST_STRPTR name, struct DevProc *dp);
@@ -65,6 +66,7 @@ void FreeDeviceProc(struct DevProc *dp);
 #define FreeDosObject(type, ptr) LP_CALL(DOSBase, "dos.library", -234, FreeDosObject, (type), (ptr))
 #define DoPkt(port, action, arg1, arg2, arg3, arg4, arg5) LP_CALL(DOSBase, "dos.library", -240, DoPkt, (port), (action), (arg1), (arg2), (arg3), (arg4), (arg5))
 #define FGets(fh, buf, buflen) LP_CALL(DOSBase, "dos.library", -336, FGets, (fh), (buf), (buflen))
+#define Delay(timeout) LP_CALL(DOSBase, "dos.library", -198, Delay, (timeout))
 #define SetFileDate(name, date) LP_CALL(DOSBase, "dos.library", -396, SetFileDate, (name), (date))
 #define SetIoErr(result) LP_CALL(DOSBase, "dos.library", -462, SetIoErr, (result))
 #define PrintFault(code, header) LP_CALL(DOSBase, "dos.library", -474, PrintFault, (code), (header))

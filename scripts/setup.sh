@@ -9,7 +9,7 @@
 #   bash scripts/setup.sh --native   only what the native build needs (scripts/demo.sh)
 set -euo pipefail
 
-native=(cmake g++ make googletest python3)
+native=(cmake g++ make googletest python3 libtomlplusplus-dev)
 need=("${native[@]}" zip unzip
       g++-mingw-w64-i686 g++-mingw-w64-i686-posix mingw-w64-i686-dev
       g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev

@@ -23,6 +23,8 @@ import zlib
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import e2e_support as support  # noqa: E402
 
+# The sample add-on as the Windows deliverable reads it: the Windows build of examples/source.
+SAMPLE_ADDON = "addon-windows"
 SCREEN1_CONTROLS = 13  # logo, panel, 3 information lines, label, field, browse, frame, row, 2 buttons, gauge
 SCREEN2_CONTROLS = 8   # logo, panel, done line, frame, row, 2 buttons, gauge
 
@@ -121,7 +123,7 @@ class Runner:
     def fresh_copy(self, name):
         run = os.path.join(self.args.work, "run", name)
         shutil.rmtree(run, ignore_errors=True)
-        shutil.copytree(os.path.join(self.examples, "addon"), os.path.join(run, "addon"))
+        shutil.copytree(os.path.join(self.examples, SAMPLE_ADDON), os.path.join(run, "addon"))
         shutil.copytree(os.path.join(self.examples, "game"), os.path.join(run, "game"))
         os.makedirs(os.path.join(run, "addon", "temp"), exist_ok=True)
         os.makedirs(os.path.join(run, "sync"), exist_ok=True)
@@ -285,7 +287,7 @@ def main():
     for path in (args.installer, args.automation, args.roster_dump):
         if not os.path.exists(path):
             fail("missing " + path)
-    if not os.path.isdir(os.path.join(args.examples, "addon")) or not os.path.isdir(os.path.join(args.examples, "game")):
+    if not os.path.isdir(os.path.join(args.examples, SAMPLE_ADDON)) or not os.path.isdir(os.path.join(args.examples, "game")):
         print("SKIP: no sample add-on and game under " + args.examples)
         sys.exit(77)
 
@@ -316,7 +318,7 @@ def have_locale(name):
 
 
 def run_scenarios(r):
-    english = Addon(os.path.join(r.examples, "addon"), 1)
+    english = Addon(os.path.join(r.examples, SAMPLE_ADDON), 1)
     m = english.msg
     title = escape(english.window_title())
     t = lambda n: escape(m(n))
@@ -539,7 +541,7 @@ def run_scenarios(r):
     # The language comes from the locale: French for fr_BE, with its own title and Latin-1 texts.
     def french():
         need_locales()
-        fr = Addon(os.path.join(r.examples, "addon"), 0)
+        fr = Addon(os.path.join(r.examples, SAMPLE_ADDON), 0)
         f = lambda n: escape(fr.msg(n))
         run = r.fresh_copy("french")
         code, _ = r.drive(run, [
@@ -578,7 +580,7 @@ def run_scenarios(r):
                 # Room for two more small files: the installation's first files fit, the rest does not.
                 subprocess.run(["mount", "-o", "remount,size=%d" % (used + 2 * 4096), game], check=True)
                 before = support.tree_bytes(game)
-                lang = Addon(os.path.join(r.examples, "addon"), language)
+                lang = Addon(os.path.join(r.examples, SAMPLE_ADDON), language)
                 g = lambda n: escape(lang.msg(n))
                 body = text.replace("{0}", windows_path(game)).encode("cp1252")
                 code, _ = r.drive(run, [

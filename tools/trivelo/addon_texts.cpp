@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <set>
 
+#include "addon_files.h"
 #include "byte_strings.h"
 #include "catalogue_messages.h"
 #include "install_plan.h"
@@ -12,9 +13,7 @@ namespace trivelo::cli {
 
 namespace {
 
-const char* const kCatalogue = "texte/trivelo_extension.msg";
-const char* const kTitles = "texte/trivelo_avatars.msg";
-const char* const kPatterns = "texte/trivlo_extension_fichiers.txt";
+using namespace addon_files;
 
 // The catalogue's length field has three digits.
 constexpr size_t kLongestCatalogueText = 999;
@@ -101,21 +100,39 @@ bool from_set(std::string_view bytes, CharacterSet set, std::string& utf8, std::
 
 }  // namespace
 
-const char* system_name(Platform system) {
-  switch (system) {
-    case Platform::Windows: return "Windows";
-    case Platform::MorphOS: return "MorphOS";
-    case Platform::AmigaOS4: return "AmigaOS 4";
+namespace {
+
+struct SystemNames {
+  Platform system;
+  const char* option;  // on the command line
+  const char* name;    // in the texts
+};
+const SystemNames kSystemNames[] = {
+    {Platform::Windows, "windows", "Windows"},
+    {Platform::MorphOS, "morphos", "MorphOS"},
+    {Platform::AmigaOS4, "amigaos4", "AmigaOS 4"},
+};
+
+const SystemNames& names_of(Platform system) {
+  for (const SystemNames& n : kSystemNames) {
+    if (n.system == system) return n;
   }
-  return "?";
+  return kSystemNames[0];
 }
 
+}  // namespace
+
+const char* system_name(Platform system) { return names_of(system).name; }
+const char* system_option(Platform system) { return names_of(system).option; }
+
 bool system_of_name(const std::string& name, Platform& system) {
-  if (name == "windows") system = Platform::Windows;
-  else if (name == "morphos") system = Platform::MorphOS;
-  else if (name == "amigaos4") system = Platform::AmigaOS4;
-  else return false;
-  return true;
+  for (const SystemNames& n : kSystemNames) {
+    if (name == n.option) {
+      system = n.system;
+      return true;
+    }
+  }
+  return false;
 }
 
 CharacterSet text_set(Platform system, int32_t language) { return character_set_for(system, language); }
@@ -390,9 +407,9 @@ bool decode_roster(std::string_view plain, Platform system, std::string& utf8, s
     ++number;
     std::string text, problem;
     if (line.find('\r') != std::string::npos) {
-      errors.push_back(SourceError{"data/perso.dta", number, "unscrambles to a line holding a lone CR"});
+      errors.push_back(SourceError{kRoster, number, "unscrambles to a line holding a lone CR"});
     } else if (!from_set(line, western_set(system), text, problem)) {
-      errors.push_back(SourceError{"data/perso.dta", number, "unscrambles to a line: " + problem});
+      errors.push_back(SourceError{kRoster, number, "unscrambles to a line: " + problem});
     } else {
       utf8 += text + "\n";
     }

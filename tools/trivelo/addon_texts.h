@@ -18,9 +18,10 @@
 
 namespace trivelo::cli {
 
-// "Windows", "MorphOS" or "AmigaOS 4"; the system of a command-line name (windows, morphos,
-// amigaos4), false for any other.
+// "Windows", "MorphOS" or "AmigaOS 4"; the system's name on the command line (windows, morphos,
+// amigaos4), and the system of such a name (false for any other).
 const char* system_name(Platform system);
+const char* system_option(Platform system);
 bool system_of_name(const std::string& name, Platform& system);
 
 // The set a system shows a language's texts in, and its Western set, in which the roster and the

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "addon_files.h"
 #include "addon_source.h"
 #include "addon_texts.h"
 #include "check.h"
@@ -23,13 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kCatalogue = "texte/trivelo_extension.msg";
-const char* const kTitles = "texte/trivelo_avatars.msg";
-const char* const kPatterns = "texte/trivlo_extension_fichiers.txt";
-const char* const kRoster = "data/perso.dta";
-const char* const kLogo = "data/install.png";
-const char* const kBrowsePicture = "data/file_select.png";
-const char* const kTempNote = "temp/lisezmoi.txt";
+using namespace addon_files;
 
 // What the Windows add-on's temp folder holds, so that the folder is kept by every archive and
 // version control: the installer writes its work files there.
@@ -123,15 +118,6 @@ std::vector<std::string> unused_images(const fs::path& images, const std::set<st
 }
 
 }  // namespace
-
-const char* system_option(Platform system) {
-  switch (system) {
-    case Platform::Windows: return "windows";
-    case Platform::MorphOS: return "morphos";
-    case Platform::AmigaOS4: return "amigaos4";
-  }
-  return "windows";
-}
 
 int run_build(const BuildOptions& options, std::ostream& out, std::ostream& err) {
   const fs::path source_folder = plain_path(options.source);

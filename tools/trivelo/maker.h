@@ -36,9 +36,6 @@ int run_extract(const std::filesystem::path& addon, const std::filesystem::path&
 // Exit code: 0 written, 1 not (nothing is written).
 int run_new(const std::filesystem::path& folder, std::ostream& out, std::ostream& err);
 
-// The name of a system on the command line: windows, morphos, amigaos4.
-const char* system_option(Platform system);
-
 // The Windows installer's file name.
 inline constexpr const char* kWindowsProgram = "Trivelo_Extension_Windows.exe";
 

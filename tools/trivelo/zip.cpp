@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -63,15 +61,6 @@ bool deflate_raw(const std::string& in, std::string& out) {
   return result == Z_STREAM_END && out.size() < in.size();
 }
 
-bool read_whole(const fs::path& file, std::string& bytes) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  bytes = all.str();
-  return !in.bad();
-}
-
 }  // namespace
 
 bool zip_folder(const fs::path& folder, const fs::path& zip, std::string& error) {
@@ -90,10 +79,7 @@ bool zip_folder(const fs::path& folder, const fs::path& zip, std::string& error)
       e.name += "/";
     } else {
       std::string bytes;
-      if (!read_whole(it->path(), bytes)) {
-        error = it->path().string() + " cannot be read";
-        return false;
-      }
+      if (!read_input(it->path().string(), bytes, error)) return false;
       e.size = static_cast<uint32_t>(bytes.size());
       e.crc = static_cast<uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
       std::string packed;

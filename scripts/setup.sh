@@ -58,7 +58,7 @@ if [ -x /usr/lib/wine/wine ] && ! /usr/lib/wine/wine --version >/dev/null 2>&1; 
 fi
 
 # The locales the Windows tests start Wine with (LC_ALL picks the user-interface language there).
-for loc in fr_BE ru_RU en_US de_DE; do
+for loc in fr_BE ru_RU en_US de_DE pl_PL; do
   if ! locale -a 2>/dev/null | grep -qix "${loc}.utf8"; then
     $SUDO localedef -i "$loc" -f UTF-8 "${loc}.UTF-8" >/dev/null 2>&1 || true
   fi

@@ -9,7 +9,10 @@
 
 namespace trivelo::test {
 
-inline std::filesystem::path examples_folder() { return std::filesystem::path(TRIVELO_SOURCE_DIR) / "examples"; }
+// Made absolute: under Wine the repository's path has no drive until the system gives it one.
+inline std::filesystem::path examples_folder() {
+  return std::filesystem::absolute(std::filesystem::path(TRIVELO_SOURCE_DIR) / "examples");
+}
 
 inline std::filesystem::path sample_addon() {
   return examples_folder() / (kAmigaFamily ? "addon-amiga" : "addon-windows");

@@ -150,9 +150,9 @@ TEST(Build, CheckNamesTheLettersThatDifferBetweenTheFamilies) {
   // For one system: the Windows catalogue checked as an Amiga-family one has bytes that stand for
   // nothing there (ś is a C1 control in ISO-8859-2).
   test::Sandbox box;
-  fs::copy(committed(Platform::Windows), box.root / "addon", fs::copy_options::recursive);
+  fs::copy(committed(Platform::Windows), box.root / "sample", fs::copy_options::recursive);
   all.clear();
-  for (const Finding& f : check_addon(box.root / "addon", Platform::MorphOS).findings) all += describe(f) + "\n";
+  for (const Finding& f : check_addon(box.root / "sample", Platform::MorphOS).findings) all += describe(f) + "\n";
   EXPECT_NE(all.find(":125: message 14 of language 8 (Polish) holds bytes that stand for no letter in ISO-8859-2, the set "
                      "MorphOS shows it in: 0x9C"),
             std::string::npos)
@@ -304,7 +304,7 @@ TEST(Extract, ThenBuildKeepsEveryTextOfAHandMadeAddon) {
   for (const Platform system : kSystems) {
     SCOPED_TRACE(system_name(system));
     test::Sandbox box;
-    const fs::path addon = box.root / "addon";
+    const fs::path addon = box.root / "sample";
     fs::copy(committed(system), addon, fs::copy_options::recursive);
     std::vector<std::string> lines = text_lines(read_file(addon / "texte/trivelo_extension.msg"));
     lines[30] = "00    010hors num\xE9ro";  // French message 31, not shown
@@ -340,9 +340,9 @@ TEST(Extract, ThenBuildKeepsEveryTextOfAHandMadeAddon) {
 TEST(Extract, RefusesWhatASourceCannotHoldAndWritesNothing) {
   if (!windows_rules()) GTEST_SKIP() << "one tool for every rule set";
   test::Sandbox box;
-  fs::copy(committed(Platform::Windows), box.root / "addon", fs::copy_options::recursive);
+  fs::copy(committed(Platform::Windows), box.root / "sample", fs::copy_options::recursive);
   // The Windows catalogue read as an Amiga-family one: ś (0x9C) is no letter in ISO-8859-2.
-  Outcome run = extract(box.root / "addon", box.root / "source", Platform::AmigaOS4);
+  Outcome run = extract(box.root / "sample", box.root / "source", Platform::AmigaOS4);
   EXPECT_EQ(run.code, 1);
   EXPECT_NE(run.err.find("texte/trivelo_extension.msg:125: message 14 of language 8 (Polish): byte 0x9C stands for no "
                          "letter in ISO-8859-2"),
@@ -351,7 +351,7 @@ TEST(Extract, RefusesWhatASourceCannotHoldAndWritesNothing) {
   EXPECT_FALSE(fs::exists(box.root / "source"));
   // A folder that is there and not empty is not written into.
   write_file(box.root / "source/mine.txt", "mine");
-  run = extract(box.root / "addon", box.root / "source", Platform::Windows);
+  run = extract(box.root / "sample", box.root / "source", Platform::Windows);
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(snapshot(box.root / "source").size(), 1u);
 }

@@ -258,6 +258,13 @@ def rewrite_lines(path, change):
         f.write(b"".join(out))
 
 
+def read_source_texts(manifest, language):
+    """The texts of one language of an add-on source's manifest (addon.toml), by their names."""
+    import tomllib
+    with open(manifest, "rb") as f:
+        return tomllib.load(f)[language]
+
+
 def check(condition, message):
     if not condition:
         raise AssertionError(message)
@@ -530,8 +537,7 @@ def run_scenarios(r):
         titles = read_lines(os.path.join(game, "texte", "trivelo_lst_ext.txt"))
         check(len(titles) == len(titles_before) + 1, "the installation did not register the add-on's title")
 
-    def need_locales():
-        names = ("fr_BE", "ru_RU", "de_DE")
+    def need_locales(names=("fr_BE", "ru_RU", "de_DE")):
         if not all(have_locale(name + ".UTF-8") for name in names):
             # The locales are generated when missing (this needs root).
             for name in names:
@@ -552,6 +558,27 @@ def run_scenarios(r):
             "message " + f(15) + " || " + f(14),
             "close", "gone",
         ], locale="fr_BE.UTF-8", pauses={"french": r.screenshot("screen1_french")})
+        check(code == 0, "exit code %s" % code)
+
+    # Polish: the Windows build's catalogue holds Polish in cp1250, the code page of a Polish
+    # Windows, so the window shows the letters the source has (read back as Unicode), ą and ś
+    # included, whose ISO-8859-2 bytes would show as other letters.
+    def polish():
+        need_locales(("pl_PL",))
+        source = read_source_texts(os.path.join(r.examples, "source", "addon.toml"), "polish")
+        pl = Addon(os.path.join(r.examples, SAMPLE_ADDON), 8)
+        p = lambda n: escape(pl.msg(n))
+        u = lambda key: escape(source[key].encode("utf-8"))
+        check("ą" in source["explanation-3"], "the sample's Polish explanation-3 has no ą")
+        run = r.fresh_copy("polish")
+        code, _ = r.drive(run, [
+            "window " + escape(pl.window_title()),
+            "unicode-static " + u("explanation-3"), "unicode-static " + u("choose-folder-frame"),
+            "pause polish",
+            "click " + p(3),
+            "message " + p(15) + " || " + p(14),
+            "close", "gone",
+        ], locale="pl_PL.UTF-8", pauses={"polish": r.screenshot("screen1_polish")})
         check(code == 0, "exit code %s" % code)
 
     # The game folder lies on a small disk that fills up during the installation: message 15 over
@@ -618,6 +645,7 @@ def run_scenarios(r):
     r.scenario("own_title", own_title)
     r.scenario("french", french)
     r.scenario("russian", russian)
+    r.scenario("polish", polish)
     r.scenario("full_disk", full_disk)
 
 

@@ -94,6 +94,10 @@ TEST(Manifest, EachMistakeIsNamedWithItsLine) {
   const std::string english = "\n[english]\ntitle = \"T\"\n" + named_texts();
   const std::vector<Case> cases = {
       {"not TOML", kHead + "[english\n", 6, "is not a valid manifest"},
+      // Letters outside quotes: the parser looks whether they are blanks (a fault of toml++ 3.3.0
+      // made that undefined for most of them).
+      {"a key with a Polish letter", kHead + "tytuł = \"x\"\n", 6, "is not a valid manifest"},
+      {"a letter after a value", kHead + "[english]\ntitle = \"x\" é\n", 7, "is not a valid manifest"},
       {"unknown top-level key", kHead + "rooster = \"r.txt\"\n" + english, 6, "unknown key \"rooster\""},
       {"misspelt text", kHead + english + "windw-title = \"x\"\n", 26, "unknown key \"windw-title\" in [english]"},
       {"shown message by number", kHead + english + "[english.messages]\n4 = \"x\"\n", 27, "write it as explanation-1"},

@@ -427,8 +427,10 @@ TEST(ScrambleOutput, StandardStreamsDevicesPipesAndLinks) {
   EXPECT_EQ(read_file(root / "target.txt"), plain);
   // A pipe, read on the other side.
   ASSERT_EQ(::mkfifo((root / "pipe").c_str(), 0600), 0);
-  ASSERT_EQ(shell("cat " + at("pipe") + " > " + at("from-pipe.txt") + " & " + tool + " unscramble " + in + " " + at("pipe") +
-                  "; status=$?; wait; exit $status"),
+  // The reader gives up after a minute, so a tool that never opens the pipe fails the test instead
+  // of hanging it.
+  ASSERT_EQ(shell("timeout 60 cat " + at("pipe") + " > " + at("from-pipe.txt") + " & " + tool + " unscramble " + in + " " +
+                  at("pipe") + "; status=$?; wait; exit $status"),
             0);
   EXPECT_EQ(read_file(root / "from-pipe.txt"), plain);
   EXPECT_EQ(fs::status(root / "pipe").type(), fs::file_type::fifo);

@@ -97,6 +97,7 @@ struct Copy {
 // it (build/<pipeline>/windows/ beside build/<pipeline>/tools/trivelo/).
 std::optional<fs::path> find_windows_program(const fs::path& tool) {
   std::error_code ec;
+  if (tool.empty()) return std::nullopt;
   const fs::path folder = tool.parent_path();
   for (const fs::path& candidate : {folder / kWindowsProgram, folder / ".." / ".." / "windows" / kWindowsProgram}) {
     if (fs::is_regular_file(candidate, ec)) return candidate.lexically_normal();

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Generates the sample add-on (examples/addon) and the sample game (examples/game).
+"""Draws the sample add-on's pictures (in examples/source) and writes the sample game (examples/game).
 
 Pure Python 3 (zlib and struct only). Run it from anywhere:
 
@@ -7,16 +7,17 @@ Pure Python 3 (zlib and struct only). Run it from anywhere:
     python3 examples/make_examples.py --check   compares the files on disk with what it would write
                                                  (PNG files by their pixels), exit status 1 on a difference
 
-Inputs: the plain rosters in examples/source/ (one character a line, LF line ends) and the texts
-below. Outputs: the message catalogue and title list in each language's own 8-bit character set,
-the scrambled rosters, the avatar pictures, the logo and the browse icon, and the placeholder
-files of the game.
+The sample add-on's source (examples/source) holds its manifest addon.toml and its roster
+roster.txt, written by hand; this script draws its pictures: the avatars under source/images, the
+logo source/install.png and the browse icon source/file_select.png. The add-on folders
+examples/addon-windows and examples/addon-amiga are what `trivelo build` makes of the source. For the
+game it writes the scrambled roster (from game_roster.txt), the avatar pictures, the list of
+installed add-ons and the placeholder program files.
 """
 
 import os
 import struct
 import sys
-import tempfile
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -33,97 +34,6 @@ def scramble(data: bytes) -> bytes:
     return bytes((~(b ^ KEY[i % len(KEY)])) & 0xFF for i, b in enumerate(data))
 
 
-# ---------------------------------------------------------------------------------------------
-# Message catalogue: language number -> (character set, {message number: text}). Messages 1 to 37
-# exist in every language; the numbers no screen uses hold the language's word for "unused".
-LANGUAGES = {
-    0: ("latin-1", "inutilis\u00e9", {
-        1: "Installateur d'extension Trivelo Zelto",
-        2: "Retour",
-        3: "Installer",
-        4: "Choisissez le dossier de Trivelo Zelto, puis cliquez sur Installer.",
-        5: "Les personnages de l'extension et leurs images",
-        6: "seront ajout\u00e9s au jeu.",
-        7: "Dossier du jeu :",
-        8: "Choisissez le dossier du jeu",
-        10: "Termin\u00e9",
-        11: "L'extension est install\u00e9e.",
-        12: "Quitter",
-        13: "S\u00e9lectionnez le dossier de Trivelo Zelto",
-        14: "Ce dossier ne contient pas Trivelo Zelto.",
-        15: "Trivelo Zelto",
-        17: "Trivelo Zelto semble \u00eatre lanc\u00e9. Quittez d'abord le jeu, puis recommencez l'installation.",
-        23: "Trivelo Zelto est lanc\u00e9. Quittez le jeu, puis recommencez l'installation.",
-        37: "Installation termin\u00e9e",
-    }),
-    1: ("ascii", "unused", {
-        1: "Trivelo Zelto add-on installer",
-        2: "Back",
-        3: "Install",
-        4: "Choose the folder of Trivelo Zelto, then press Install.",
-        5: "The add-on's characters and their pictures",
-        6: "are added to the game.",
-        7: "Game folder:",
-        8: "Choose the game folder",
-        10: "Done",
-        11: "The add-on is installed.",
-        12: "Quit",
-        13: "Select the folder of Trivelo Zelto",
-        14: "This folder does not hold Trivelo Zelto.",
-        15: "Trivelo Zelto",
-        17: "Trivelo Zelto seems to be running. Quit the game first, then install again.",
-        23: "Trivelo Zelto is running. Quit the game, then install again.",
-        37: "Installation finished",
-    }),
-    3: ("latin-1", "unbenutzt", {
-        1: "Trivelo Zelto Erweiterungs-Installer",
-        2: "Zur\u00fcck",
-        3: "Installieren",
-        4: "W\u00e4hlen Sie den Ordner von Trivelo Zelto und klicken Sie auf Installieren.",
-        5: "Die Figuren der Erweiterung und ihre Bilder",
-        6: "werden dem Spiel hinzugef\u00fcgt.",
-        7: "Spielordner:",
-        8: "Spielordner w\u00e4hlen",
-        10: "Fertig",
-        11: "Die Erweiterung ist installiert.",
-        12: "Beenden",
-        13: "W\u00e4hlen Sie den Ordner von Trivelo Zelto",
-        14: "Dieser Ordner enth\u00e4lt Trivelo Zelto nicht.",
-        15: "Trivelo Zelto",
-        17: "Trivelo Zelto scheint zu laufen. Beenden Sie zuerst das Spiel und installieren Sie dann erneut.",
-        23: "Trivelo Zelto l\u00e4uft. Beenden Sie das Spiel und installieren Sie dann erneut.",
-        37: "Installation abgeschlossen",
-    }),
-    8: ("iso8859_2", "nieu\u017cywany", {
-        1: "Instalator dodatku Trivelo Zelto",
-        2: "Wstecz",
-        3: "Zainstaluj",
-        4: "Wybierz folder gry Trivelo Zelto, a nast\u0119pnie kliknij Zainstaluj.",
-        5: "Postacie z dodatku i ich obrazki",
-        6: "zostan\u0105 dodane do gry.",
-        7: "Folder gry:",
-        8: "Wybierz folder gry",
-        10: "Gotowe",
-        11: "Dodatek zosta\u0142 zainstalowany.",
-        12: "Zako\u0144cz",
-        13: "Wybierz folder gry Trivelo Zelto",
-        14: "Ten folder nie zawiera gry Trivelo Zelto.",
-        15: "Trivelo Zelto",
-        17: "Trivelo Zelto wydaje si\u0119 by\u0107 uruchomione. Najpierw zamknij gr\u0119, a potem zainstaluj ponownie.",
-        23: "Trivelo Zelto jest uruchomione. Zamknij gr\u0119 i zainstaluj ponownie.",
-        37: "Instalacja zako\u0144czona",
-    }),
-}
-MESSAGE_COUNT = 37
-
-# The add-on's title in each language (the title list, and the window title after message 1).
-TITLES = {
-    0: "Les Gardiens du Phare",
-    1: "The Lighthouse Keepers",
-    3: "Die Leuchtturmw\u00e4rter",
-    8: "Stra\u017cnicy latarni",
-}
-
 # Avatar file-name patterns: the first "@" takes the character number.
 PATTERNS = ["avatar_@", "avatar_@_petit", "portrait@", "mini_@"]
 # Picture size of each pattern, in pixels.
@@ -131,25 +41,6 @@ PATTERN_SIZES = {"avatar_@": 32, "avatar_@_petit": 16, "portrait@": 48, "mini_@"
 
 # The add-on already installed in the sample game.
 GAME_ADDONS = ["The Desert Nomads"]
-
-
-def catalogue() -> bytes:
-    """Lines: columns 1-2 language, 3-6 blanks, 7-9 byte length, 10 on the text; LF ends."""
-    out = bytearray()
-    for lang, (charset, unused, texts) in LANGUAGES.items():
-        for n in range(1, MESSAGE_COUNT + 1):
-            text = texts.get(n, unused).encode(charset)
-            assert len(text) <= 999 and b"\n" not in text and b"\r" not in text and b"%" not in text
-            out += b"%02d    %03d" % (lang, len(text)) + text + b"\n"
-    return bytes(out)
-
-
-def title_list() -> bytes:
-    """Lines: columns 1-2 language, 3-9 blanks, 10 on the add-on's title; LF ends."""
-    out = bytearray()
-    for lang, title in TITLES.items():
-        out += b"%02d       " % lang + title.encode(LANGUAGES[lang][0]) + b"\n"
-    return bytes(out)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -329,35 +220,35 @@ def avatar_name(pattern: str, number: int) -> str:
     return pattern[:at] + str(number) + pattern[at + 1:] + ".png"
 
 
-def read_source(name: str) -> bytes:
-    with open(os.path.join(HERE, "source", name), "rb") as f:
+def read_file(name: str) -> bytes:
+    with open(os.path.join(HERE, name), "rb") as f:
         return f.read()
+
+
+def source_patterns():
+    """The patterns of the source's manifest (its line `patterns = [...]`)."""
+    for line in read_file("source/addon.toml").decode("utf-8").splitlines():
+        if line.startswith("patterns = ["):
+            return [p.strip().strip('"') for p in line[len("patterns = ["):line.rindex("]")].split(",")]
+    raise SystemExit("examples/source/addon.toml has no patterns line")
 
 
 def files():
     """Every generated file: relative path under examples/ -> bytes."""
     out = {}
-    addon_plain = read_source("addon_roster.txt")
-    game_plain = read_source("game_roster.txt")
-    assert addon_plain.count(b"\n") == 3 and game_plain.count(b"\n") == 12
-    assert b"\r" not in addon_plain + game_plain
+    addon_plain = read_file("source/roster.txt")
+    game_plain = read_file("game_roster.txt")
+    assert game_plain.count(b"\n") == 12 and b"\r" not in game_plain
+    patterns = source_patterns()
+    assert patterns == PATTERNS, "the manifest's patterns are the ones this script draws: %r" % patterns
 
-    out["addon/texte/trivelo_extension.msg"] = catalogue()
-    out["addon/texte/trivelo_avatars.msg"] = title_list()
-    out["addon/texte/trivlo_extension_fichiers.txt"] = "".join(p + "\n" for p in PATTERNS).encode()
-    out["addon/data/perso.dta"] = scramble(addon_plain)
-    out["addon/data/install.png"] = logo()
-    out["addon/data/file_select.png"] = folder_icon()
-    out["addon/temp/lisezmoi.txt"] = (
-        "Dossier de travail de l'installateur : il y place ses fichiers temporaires pendant\n"
-        "l'installation et les efface ensuite. Ce dossier doit exister.\n"
-        "\n"
-        "Work folder of the installer: it keeps its temporary files here during the\n"
-        "installation and deletes them afterwards. This folder must exist.\n").encode("latin-1")
+    out["source/install.png"] = logo()
+    out["source/file_select.png"] = folder_icon()
     addon_colours = [(236, 128, 32), (32, 170, 160), (140, 80, 200)]
+    assert addon_plain.count(b"\n") == len(addon_colours)
     for k, colour in enumerate(addon_colours, start=1):
         for p in PATTERNS:
-            out["addon/data/" + avatar_name(p, k)] = avatar(PATTERN_SIZES[p], colour)
+            out["source/images/" + avatar_name(p, k)] = avatar(PATTERN_SIZES[p], colour)
 
     placeholder = b"Placeholder for the game program: the installer only checks that this file exists.\n"
     out["game/Trivelo.exe"] = placeholder
@@ -388,15 +279,12 @@ def same(path: str, want: bytes) -> bool:
 
 
 def listed(root: str):
-    """Files under addon/ and game/, except the installer's passing work files in addon/temp/."""
+    """Files this script owns: the source's pictures and everything under game/."""
     found = set()
-    for sub in ("addon", "game"):
+    for sub in ("source/images", "game"):
         for folder, _, names in os.walk(os.path.join(root, sub)):
             for n in names:
-                rel = os.path.relpath(os.path.join(folder, n), root).replace(os.sep, "/")
-                if rel.startswith("addon/temp/") and rel != "addon/temp/lisezmoi.txt":
-                    continue
-                found.add(rel)
+                found.add(os.path.relpath(os.path.join(folder, n), root).replace(os.sep, "/"))
     return found
 
 

@@ -110,26 +110,6 @@ const Table& table_of(CharacterSet set) {
   return kIso8859_1;
 }
 
-// Decodes one UTF-8 sequence at `at`; returns 0xFFFD for a malformed one (overlong, surrogate,
-// beyond U+10FFFF, truncated) and advances past what was consumed.
-char32_t next_character(std::string_view text, size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at++]);
-  if (lead < 0x80) return lead;
-  int length;
-  char32_t c;
-  char32_t smallest;
-  if ((lead & 0xE0) == 0xC0) { length = 1; c = lead & 0x1F; smallest = 0x80; }
-  else if ((lead & 0xF0) == 0xE0) { length = 2; c = lead & 0x0F; smallest = 0x800; }
-  else if ((lead & 0xF8) == 0xF0) { length = 3; c = lead & 0x07; smallest = 0x10000; }
-  else return 0xFFFD;
-  for (int i = 0; i < length; ++i) {
-    if (at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) return 0xFFFD;
-    c = (c << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
-  }
-  if (c < smallest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0xFFFD;
-  return c;
-}
-
 }  // namespace
 
 CharacterSet character_set_for(Platform platform, int32_t language) {
@@ -174,12 +154,58 @@ bool byte_of(CharacterSet set, char32_t character, unsigned char& byte) {
   return false;
 }
 
+char32_t next_utf8_character(std::string_view text, size_t& at) {
+  const auto lead = static_cast<unsigned char>(text[at++]);
+  if (lead < 0x80) return lead;
+  int length;
+  char32_t c;
+  char32_t smallest;
+  if ((lead & 0xE0) == 0xC0) { length = 1; c = lead & 0x1F; smallest = 0x80; }
+  else if ((lead & 0xF0) == 0xE0) { length = 2; c = lead & 0x0F; smallest = 0x800; }
+  else if ((lead & 0xF8) == 0xF0) { length = 3; c = lead & 0x07; smallest = 0x10000; }
+  else return 0xFFFD;
+  for (int i = 0; i < length; ++i) {
+    if (at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) return 0xFFFD;
+    c = (c << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
+  }
+  if (c < smallest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0xFFFD;
+  return c;
+}
+
+void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+std::string character_set_to_utf8(std::string_view bytes, CharacterSet set) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (const char b : bytes) {
+    const char32_t c = character_of(set, static_cast<unsigned char>(b));
+    append_utf8(out, c == 0 && b != '\0' ? 0xFFFD : c);
+  }
+  return out;
+}
+
 bool utf8_to_character_set(std::string_view utf8, CharacterSet set, std::string& out,
                            char32_t* first_missing) {
   bool complete = true;
   size_t at = 0;
   while (at < utf8.size()) {
-    const char32_t c = next_character(utf8, at);
+    const char32_t c = next_utf8_character(utf8, at);
     unsigned char byte;
     if (c == 0xFFFD || !byte_of(set, c, byte)) {
       if (complete && first_missing != nullptr) *first_missing = c;

@@ -42,4 +42,15 @@ bool byte_of(CharacterSet set, char32_t character, unsigned char& byte);
 bool utf8_to_character_set(std::string_view utf8, CharacterSet set, std::string& out,
                            char32_t* first_missing = nullptr);
 
+// Decodes the UTF-8 sequence at `at` and advances past what it consumed; 0xFFFD for a malformed
+// sequence (overlong, surrogate, beyond U+10FFFF, truncated).
+char32_t next_utf8_character(std::string_view text, size_t& at);
+
+// Appends a character as UTF-8.
+void append_utf8(std::string& out, char32_t character);
+
+// The text of a set's bytes as UTF-8, for showing it on a terminal; a byte the set leaves
+// undefined becomes U+FFFD.
+std::string character_set_to_utf8(std::string_view bytes, CharacterSet set);
+
 }  // namespace trivelo

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The main job for now: builds the core natively and shows it at work on the sample add-on.
-# For every language number it runs the installer flow's start-up in examples/addon (language
+# For every language number it runs the installer flow's start-up in examples/addon-windows (language
 # fallback, message catalogue, add-on title list) and prints the window title and a few texts.
 #
 #   bash scripts/demo.sh [ADD-ON FOLDER]
@@ -8,7 +8,7 @@ set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TRIVELO_BUILD_ROOT:-$repo/build}/native"
-addon="${1:-$repo/examples/addon}"
+addon="${1:-$repo/examples/addon-windows}"
 
 bash "$repo/scripts/setup.sh" --native
 mkdir -p "$(dirname "$build")"

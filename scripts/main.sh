@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The main job: builds the Windows deliverable, Trivelo_Extension_Windows.exe, and runs it on the
-# sample add-on (examples/addon) against a fresh copy of the sample game (examples/game).
+# sample add-on (examples/addon-windows) against a fresh copy of the sample game (examples/game).
 #
 #   bash scripts/main.sh
 #
@@ -90,7 +90,7 @@ echo "deliverable: $deliverable ($(stat -c %s "$deliverable") bytes)"
 step "Laying out the sample add-on with the program, and a fresh copy of the sample game"
 rm -rf "$demo"
 mkdir -p "$demo"
-cp -r "$repo/examples/addon" "$demo/addon"
+cp -r "$repo/examples/addon-windows" "$demo/addon"
 mkdir -p "$demo/addon/temp"
 cp "$run_build/windows/Trivelo_Extension_Windows.exe" "$demo/addon/"
 cp -r "$repo/examples/game" "$demo/game"

@@ -9,7 +9,7 @@
 #   bash scripts/setup.sh --native   only what the native build needs (scripts/demo.sh)
 set -euo pipefail
 
-native=(cmake g++ make googletest python3)
+native=(cmake g++ make googletest python3 libtomlplusplus-dev)
 need=("${native[@]}" zip unzip
       g++-mingw-w64-i686 g++-mingw-w64-i686-posix mingw-w64-i686-dev
       g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev
@@ -58,7 +58,7 @@ if [ -x /usr/lib/wine/wine ] && ! /usr/lib/wine/wine --version >/dev/null 2>&1; 
 fi
 
 # The locales the Windows tests start Wine with (LC_ALL picks the user-interface language there).
-for loc in fr_BE ru_RU en_US de_DE es_MX; do
+for loc in fr_BE ru_RU en_US de_DE es_MX pl_PL; do
   if ! locale -a 2>/dev/null | grep -qix "${loc}.utf8"; then
     $SUDO localedef -i "$loc" -f UTF-8 "${loc}.UTF-8" >/dev/null 2>&1 || true
   fi

@@ -146,14 +146,14 @@ def fresh_copy(source, destination):
 
 
 class Sandbox:
-    """A fresh copy of the sample add-on (the program's working directory), a Work: volume holding a
-    fresh copy of the sample game as `game_name`, and an empty RAM: volume, all in one temporary
-    folder that cleanup() removes."""
+    """A fresh copy of the sample add-on's Amiga-family build (the program's working directory), a
+    Work: volume holding a fresh copy of the sample game as `game_name`, and an empty RAM: volume,
+    all in one temporary folder that cleanup() removes."""
 
     def __init__(self, game_name, prefix):
         examples = os.path.join(SOURCE_DIR, "examples")
         self.root = tempfile.mkdtemp(prefix=prefix)
-        self.addon = fresh_copy(os.path.join(examples, "addon"), os.path.join(self.root, "addon"))
+        self.addon = fresh_copy(os.path.join(examples, "addon-amiga"), os.path.join(self.root, "addon"))
         self.work = os.path.join(self.root, "work")
         os.makedirs(self.work)
         self.game = fresh_copy(os.path.join(examples, "game"), os.path.join(self.work, game_name))

@@ -4,8 +4,9 @@
 //
 //   trivelo_demo [ADD-ON FOLDER] [--raw]
 //
-// The catalogue's texts are 8-bit, each in its language's character set (Latin-1, Polish in
-// ISO-8859-2); they are printed as UTF-8 unless --raw asks for the bytes unchanged.
+// The catalogue's texts are 8-bit, each in the set the build shows its language in (for the
+// Windows rules cp1252, Polish in cp1250); they are printed as UTF-8 unless --raw asks for the
+// bytes unchanged.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -13,54 +14,26 @@
 #include <system_error>
 
 #include "catalogue_messages.h"
+#include "character_sets.h"
 #include "flow.h"
 #include "messages.h"
 #include "platform.h"
 
 namespace {
 
-// Unicode code points of ISO-8859-2 bytes 0xA0-0xFF; below 0xA0 it agrees with Latin-1.
-const uint16_t kIso88592[96] = {
-    0x00A0, 0x0104, 0x02D8, 0x0141, 0x00A4, 0x013D, 0x015A, 0x00A7, 0x00A8, 0x0160, 0x015E, 0x0164,
-    0x0179, 0x00AD, 0x017D, 0x017B, 0x00B0, 0x0105, 0x02DB, 0x0142, 0x00B4, 0x013E, 0x015B, 0x02C7,
-    0x00B8, 0x0161, 0x015F, 0x0165, 0x017A, 0x02DD, 0x017E, 0x017C, 0x0154, 0x00C1, 0x00C2, 0x0102,
-    0x00C4, 0x0139, 0x0106, 0x00C7, 0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,
-    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7, 0x0158, 0x016E, 0x00DA, 0x0170,
-    0x00DC, 0x00DD, 0x0162, 0x00DF, 0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
-    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F, 0x0111, 0x0144, 0x0148, 0x00F3,
-    0x00F4, 0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
-};
-
-// IANA numbers of the character sets the catalogue uses.
+// IANA numbers of the character sets the Amiga-family windows are given (Latin-1, Latin-2).
 constexpr uint32_t kLatin1 = 4;
 constexpr uint32_t kLatin2 = 5;
 
-void put_utf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
-std::string shown(const std::string& text, uint32_t code_set, bool raw) {
+// A catalogue text for the terminal: its letters as UTF-8 in the set this build shows the language
+// in (control bytes as "?", which would disturb the terminal), or its bytes unchanged.
+std::string shown(const std::string& text, int32_t language, bool raw) {
   if (raw) return text;
-  std::string out;
-  for (unsigned char c : text) {
-    if (c < 0x20) {
-      out += '?';  // a control byte would disturb the terminal
-    } else if (c >= 0xA0 && code_set == kLatin2) {
-      put_utf8(out, kIso88592[c - 0xA0]);
-    } else {
-      put_utf8(out, c);
-    }
+  std::string printable = text;
+  for (char& c : printable) {
+    if (static_cast<unsigned char>(c) < 0x20) c = '?';
   }
-  return out;
+  return trivelo::character_set_to_utf8(printable, trivelo::character_set_for(trivelo::kPlatform, language));
 }
 
 const char* language_name(int32_t language) {
@@ -97,7 +70,7 @@ int main(int argc, char** argv) {
     }
   }
 #ifdef TRIVELO_SOURCE_DIR
-  if (folder.empty()) folder = std::string(TRIVELO_SOURCE_DIR) + "/examples/addon";
+  if (folder.empty()) folder = std::string(TRIVELO_SOURCE_DIR) + "/examples/addon-windows";
 #endif
   std::error_code error;
   std::filesystem::current_path(folder, error);
@@ -126,7 +99,7 @@ int main(int argc, char** argv) {
     }
     ++with_texts;
     auto line = [&](const char* what, const std::string& text) {
-      std::printf("   %-16s %s\n", what, shown(text, code_set, raw).c_str());
+      std::printf("   %-16s %s\n", what, shown(text, used, raw).c_str());
     };
     line("window title", flow.window_title());
     line("frame (screen 1)", flow.text(trivelo::kMessageChooseFolderFrame));

@@ -43,13 +43,13 @@ class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const fs::path examples = fs::path(TRIVELO_SOURCE_DIR) / "examples";
-    if (!fs::exists(examples / "addon") || !fs::exists(examples / "game")) GTEST_SKIP() << "no sample add-on and game";
+    if (!fs::exists(examples / "addon-amiga") || !fs::exists(examples / "game")) GTEST_SKIP() << "no sample add-on and game";
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     root_ = fs::temp_directory_path() / (std::string("os4-shell-") + info->name());
     fs::remove_all(root_);
     fs::create_directories(root_ / "work");
     fs::create_directories(root_ / "ram");
-    fs::copy(examples / "addon", root_ / "addon", fs::copy_options::recursive);
+    fs::copy(examples / "addon-amiga", root_ / "addon", fs::copy_options::recursive);
     fs::copy(examples / "game", root_ / "work" / "game", fs::copy_options::recursive);
     standin::reset();
     standin::set_volume("Work", (root_ / "work").string());

@@ -33,7 +33,7 @@ class Fixture(unittest.TestCase):
 
     def setUp(self):
         examples = os.path.join(e2e.SOURCE_DIR, "examples")
-        if not os.path.isdir(os.path.join(examples, "addon")) or not os.path.isdir(os.path.join(examples, "game")):
+        if not os.path.isdir(os.path.join(examples, "addon-amiga")) or not os.path.isdir(os.path.join(examples, "game")):
             self.skipTest("no sample add-on and game in " + examples)
         self.sandbox = e2e.Sandbox("game", "os4-e2e-")
         self.addCleanup(self.sandbox.cleanup)

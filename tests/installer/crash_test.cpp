@@ -23,6 +23,7 @@
 #include <optional>
 #include <set>
 
+#include "examples.h"
 #include "files.h"
 #include "file_recorder.h"
 #include "installation.h"
@@ -284,7 +285,7 @@ TEST_P(CrashConsistency, EveryStopLeavesTheGameBeforeOrAfter) {
   const fs::path examples = fs::path(TRIVELO_SOURCE_DIR) / "examples";
   if (c.sample) {
     if (!fs::exists(examples / "game" / "data" / "perso.dta")) GTEST_SKIP() << "no sample game in " << examples;
-    copy_tree(examples / "addon", box.addon);
+    copy_tree(test::sample_addon(), box.addon);
     copy_tree(examples / "game", box.game);
     fs::create_directories(box.addon / "temp");
   } else {

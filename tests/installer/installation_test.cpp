@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "catalogue_messages.h"
+#include "examples.h"
 #include "files.h"
 #include "install_run.h"
 #include "installation.h"
@@ -310,13 +311,13 @@ TEST_F(Install, WindowsCreatesAMissingTempFolder) {
 
 // The sample add-on of the project installed into its sample game, when they are there.
 TEST_F(Install, SampleAddonIntoSampleGame) {
-  const fs::path examples = fs::path(TRIVELO_SOURCE_DIR) / "examples";
-  if (!fs::exists(examples / "addon" / "data" / "perso.dta") || !fs::exists(examples / "game" / "data" / "perso.dta")) {
+  const fs::path examples = test::examples_folder();
+  if (!fs::exists(test::sample_addon() / "data" / "perso.dta") || !fs::exists(examples / "game" / "data" / "perso.dta")) {
     GTEST_SKIP() << "no sample add-on and game in " << examples;
   }
-  for (const char* part : {"addon", "game"}) {
-    for (const auto& entry : fs::recursive_directory_iterator(examples / part)) {
-      const fs::path target = box.root / part / entry.path().lexically_relative(examples / part);
+  for (const auto& [from, part] : {std::pair{test::sample_addon(), "addon"}, std::pair{examples / "game", "game"}}) {
+    for (const auto& entry : fs::recursive_directory_iterator(from)) {
+      const fs::path target = box.root / part / entry.path().lexically_relative(from);
       if (entry.is_directory()) fs::create_directories(target);
       else write_file(target, read_file(entry.path()));
     }

@@ -48,12 +48,12 @@ class MorphosShell : public ::testing::Test {
  protected:
   void SetUp() override {
     const fs::path examples = fs::path(TRIVELO_SOURCE_DIR) / "examples";
-    if (!fs::exists(examples / "addon") || !fs::exists(examples / "game")) GTEST_SKIP() << "examples/ is missing";
+    if (!fs::exists(examples / "addon-amiga") || !fs::exists(examples / "game")) GTEST_SKIP() << "examples/ is missing";
     root_ = fs::temp_directory_path() / ("morphos-shell-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     fs::remove_all(root_);
     fs::create_directories(root_ / "work");
     fs::create_directories(root_ / "ram");
-    fs::copy(examples / "addon", root_ / "addon", fs::copy_options::recursive);
+    fs::copy(examples / "addon-amiga", root_ / "addon", fs::copy_options::recursive);
     fs::copy(examples / "game", root_ / "work" / "Game", fs::copy_options::recursive);
     old_dir_ = fs::current_path();
     fs::current_path(root_ / "addon");

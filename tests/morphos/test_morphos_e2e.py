@@ -51,8 +51,8 @@ class Fixture(e2e.Sandbox):
 
 class MorphosTest(unittest.TestCase):
     def setUp(self):
-        if not os.path.isdir(os.path.join(e2e.SOURCE_DIR, "examples", "addon")):
-            self.skipTest("examples/addon is missing")
+        if not os.path.isdir(os.path.join(e2e.SOURCE_DIR, "examples", "addon-amiga")):
+            self.skipTest("examples/addon-amiga is missing")
         self.fx = Fixture()
         self.addCleanup(self.fx.cleanup)
         self.msg = self.fx.messages()

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "check.h"
+#include "examples.h"
 #include "flow.h"
 #include "platform.h"
 #include "recording_frontend.h"
@@ -72,7 +73,7 @@ struct Sandbox {
                                        );
     fs::remove_all(root);
     fs::create_directories(root);
-    fs::copy(kExamples / "addon", root / "addon", fs::copy_options::recursive);
+    fs::copy(test::sample_addon(), root / "addon", fs::copy_options::recursive);
     fs::copy(kExamples / "game", root / "game", fs::copy_options::recursive);
     addon = root / "addon";
     game = root / "game";
@@ -136,13 +137,17 @@ bool is_windows_rules() { return std::string(TRIVELO_RULES) == "windows"; }
 // ---------------------------------------------------------------------------------------------
 // check (the same rules whatever the build: run in the Windows-rules program)
 
+// The sample add-on's builds, each for its systems.
 TEST(Check, SampleAddonIsFine) {
   if (!is_windows_rules()) GTEST_SKIP() << "check does not depend on the rule set";
-  const CheckReport report = check_addon(kExamples / "addon");
-  for (const Finding& f : report.findings) EXPECT_FALSE(f.problem) << describe(f);
-  EXPECT_EQ(report.characters, 3u);
-  EXPECT_EQ(report.languages, 4u);
-  EXPECT_EQ(report.images, 14u);  // 3 characters x 4 patterns, and the two pictures
+  for (const Platform system : {Platform::Windows, Platform::MorphOS, Platform::AmigaOS4}) {
+    const bool windows = system == Platform::Windows;
+    const CheckReport report = check_addon(kExamples / (windows ? "addon-windows" : "addon-amiga"), system);
+    for (const Finding& f : report.findings) EXPECT_FALSE(f.problem) << describe(f);
+    EXPECT_EQ(report.characters, 3u);
+    EXPECT_EQ(report.languages, 4u);
+    EXPECT_EQ(report.images, windows ? 14u : 13u);  // 3 characters x 4 patterns, the logo (and the browse picture)
+  }
 }
 
 std::string replace_line(const std::string& text, unsigned number, const std::string& line) {
@@ -275,13 +280,18 @@ TEST(Check, NotesWhichLanguagesFallBack) {
 TEST(Check, CommandGivesVerdictAndExitCode) {
   if (!is_windows_rules()) GTEST_SKIP() << "check does not depend on the rule set";
   Sandbox box;
-  ToolRun fine = run_tool(box.root, {"check", box.addon.string()});
+  ToolRun fine = run_tool(box.root, {"check", box.addon.string(), "--system", "windows"});
   EXPECT_EQ(fine.code, 0) << fine.out << fine.err;
   EXPECT_NE(fine.out.find("Verdict: fine"), std::string::npos) << fine.out;
+  // For every system: the Polish letters that read differently on the Amiga family are named.
+  ToolRun every = run_tool(box.root, {"check", box.addon.string()});
+  EXPECT_EQ(every.code, 1) << every.out << every.err;
+  EXPECT_NE(every.out.find("message 6 of language 8 (Polish) reads differently"), std::string::npos) << every.out;
+  EXPECT_NE(every.out.find("Verdict: 2 problem(s)"), std::string::npos) << every.out;
 
   fs::remove(box.addon / "data/mini_2.png");
   fs::remove_all(box.addon / "temp");
-  ToolRun broken = run_tool(box.root, {"check", box.addon.string()});
+  ToolRun broken = run_tool(box.root, {"check", "--system", "windows", box.addon.string()});
   EXPECT_EQ(broken.code, 1);
   EXPECT_NE(broken.out.find("problem: data/mini_2.png: is missing"), std::string::npos) << broken.out;
   EXPECT_NE(broken.out.find("problem: temp: is missing"), std::string::npos) << broken.out;
@@ -448,7 +458,8 @@ TEST(Commands, HelpAndUsageErrors) {
   if (!is_windows_rules()) GTEST_SKIP() << "one command line for every rule set";
   Sandbox box;
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"--help"}, {"check", "--help"}, {"install", "--help"}, {"scramble", "--help"}, {"help", "unscramble"}}) {
+           {"--help"}, {"check", "--help"}, {"install", "--help"}, {"scramble", "--help"}, {"help", "unscramble"},
+           {"new", "--help"}, {"build", "--help"}, {"help", "extract"}}) {
     const ToolRun run = run_tool(box.root, args);
     EXPECT_EQ(run.code, 0) << args[0];
     EXPECT_EQ(run.out.rfind("Usage: trivelo", 0), 0u) << run.out;
@@ -456,7 +467,9 @@ TEST(Commands, HelpAndUsageErrors) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {}, {"frobnicate"}, {"check"}, {"scramble", "a"}, {"install"}, {"install", "--game"}, {"install", "--game", ""},
            {"install", "--game", "g", "--rules", "amiga"}, {"install", "--game", "g", "--language", "x"},
-           {"install", "--game", "g", "--verbose"}}) {
+           {"install", "--game", "g", "--verbose"}, {"check", "a", "--system", "amiga"}, {"new"}, {"build", "src"},
+           {"build", "src", "--system", "dos"}, {"build", "--system", "windows"}, {"build", "src", "--system", "windows", "--zap"},
+           {"extract", "a", "--system", "windows"}, {"extract", "a", "b"}}) {
     const ToolRun run = run_tool(box.root, args);
     EXPECT_EQ(run.code, 2) << (args.empty() ? "" : args[0]) << run.err;
   }

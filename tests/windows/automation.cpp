@@ -19,6 +19,8 @@
 //   gauge N                    wait until the progress gauge shows N (PBM_GETPOS)
 //   client W H                 wait until the target's client area is W x H
 //   static TEXT                wait until a static text or frame shows exactly TEXT
+//   unicode-static TEXT        the same, with the control's text read as Unicode and TEXT in UTF-8:
+//                              the letters shown, whatever the code pages
 //   nostatic TEXT              fail if such a text is shown now
 //   controls N                 wait until the target holds exactly N child controls
 //   message TITLE || BODY      wait for a message box of the target's process (of any process before
@@ -134,6 +136,21 @@ std::string window_text(HWND window) {
   }
   buffer[sizeof buffer - 1] = '\0';
   return buffer;
+}
+
+// A control's text through the wide-character API, as UTF-8.
+std::string window_text_utf8(HWND window) {
+  wchar_t buffer[4096];
+  buffer[0] = L'\0';
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, sizeof buffer / sizeof buffer[0], reinterpret_cast<LPARAM>(buffer),
+                           SMTO_ABORTIFHUNG, 5000, &length)) {
+    return std::string();
+  }
+  buffer[sizeof buffer / sizeof buffer[0] - 1] = L'\0';
+  char text[16384];
+  const int n = WideCharToMultiByte(CP_UTF8, 0, buffer, -1, text, sizeof text, nullptr, nullptr);
+  return n > 0 ? std::string(text, static_cast<size_t>(n - 1)) : std::string();
 }
 
 std::string class_of(HWND window) {
@@ -431,6 +448,23 @@ void run_step(const std::string& command, const std::string& raw_argument) {
       if (shown_now()) fail("text \"" + shown + "\" is shown");
       note("no text \"" + shown + "\"");
     }
+  } else if (command == "unicode-static") {
+    need_target();
+    std::string seen;
+    if (!wait_for([&] {
+          seen.clear();
+          return find_control([&](HWND c) {
+                   const bool text = class_is(c, "Static") ||
+                                     (class_is(c, "Button") && (GetWindowLongA(c, GWL_STYLE) & 0x0F) == BS_GROUPBOX);
+                   if (!text || !IsWindowVisible(c)) return false;
+                   const std::string shown_text = window_text_utf8(c);
+                   seen += " \"" + printable(shown_text) + "\"";
+                   return shown_text == argument;
+                 }) != nullptr;
+        })) {
+      fail("no text \"" + shown + "\" read as Unicode (seen:" + seen + ")");
+    }
+    note("text \"" + shown + "\" read as Unicode");
   } else if (command == "controls") {
     need_target();
     const size_t want = static_cast<size_t>(std::atoi(argument.c_str()));

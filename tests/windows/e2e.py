@@ -23,6 +23,8 @@ import zlib
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import e2e_support as support  # noqa: E402
 
+# The sample add-on as the Windows deliverable reads it: the Windows build of examples/source.
+SAMPLE_ADDON = "addon-windows"
 SCREEN1_CONTROLS = 13  # logo, panel, 3 information lines, label, field, browse, frame, row, 2 buttons, gauge
 SCREEN2_CONTROLS = 8   # logo, panel, done line, frame, row, 2 buttons, gauge
 
@@ -121,7 +123,7 @@ class Runner:
     def fresh_copy(self, name):
         run = os.path.join(self.args.work, "run", name)
         shutil.rmtree(run, ignore_errors=True)
-        shutil.copytree(os.path.join(self.examples, "addon"), os.path.join(run, "addon"))
+        shutil.copytree(os.path.join(self.examples, SAMPLE_ADDON), os.path.join(run, "addon"))
         shutil.copytree(os.path.join(self.examples, "game"), os.path.join(run, "game"))
         os.makedirs(os.path.join(run, "addon", "temp"), exist_ok=True)
         os.makedirs(os.path.join(run, "sync"), exist_ok=True)
@@ -256,6 +258,13 @@ def rewrite_lines(path, change):
         f.write(b"".join(out))
 
 
+def read_source_texts(manifest, language):
+    """The texts of one language of an add-on source's manifest (addon.toml), by their names."""
+    import tomllib
+    with open(manifest, "rb") as f:
+        return tomllib.load(f)[language]
+
+
 def check(condition, message):
     if not condition:
         raise AssertionError(message)
@@ -285,7 +294,7 @@ def main():
     for path in (args.installer, args.automation, args.roster_dump):
         if not os.path.exists(path):
             fail("missing " + path)
-    if not os.path.isdir(os.path.join(args.examples, "addon")) or not os.path.isdir(os.path.join(args.examples, "game")):
+    if not os.path.isdir(os.path.join(args.examples, SAMPLE_ADDON)) or not os.path.isdir(os.path.join(args.examples, "game")):
         print("SKIP: no sample add-on and game under " + args.examples)
         sys.exit(77)
 
@@ -316,7 +325,7 @@ def have_locale(name):
 
 
 def run_scenarios(r):
-    english = Addon(os.path.join(r.examples, "addon"), 1)
+    english = Addon(os.path.join(r.examples, SAMPLE_ADDON), 1)
     m = english.msg
     title = escape(english.window_title())
     t = lambda n: escape(m(n))
@@ -528,8 +537,7 @@ def run_scenarios(r):
         titles = read_lines(os.path.join(game, "texte", "trivelo_lst_ext.txt"))
         check(len(titles) == len(titles_before) + 1, "the installation did not register the add-on's title")
 
-    def need_locales():
-        names = ("fr_BE", "ru_RU", "de_DE", "es_MX")
+    def need_locales(names=("fr_BE", "ru_RU", "de_DE", "es_MX")):
         if not all(have_locale(name + ".UTF-8") for name in names):
             # The locales are generated when missing (this needs root).
             for name in names:
@@ -539,7 +547,7 @@ def run_scenarios(r):
     # The language comes from the locale: French for fr_BE, with its own title and Latin-1 texts.
     def french():
         need_locales()
-        fr = Addon(os.path.join(r.examples, "addon"), 0)
+        fr = Addon(os.path.join(r.examples, SAMPLE_ADDON), 0)
         f = lambda n: escape(fr.msg(n))
         run = r.fresh_copy("french")
         code, _ = r.drive(run, [
@@ -550,6 +558,27 @@ def run_scenarios(r):
             "message " + f(15) + " || " + f(14),
             "close", "gone",
         ], locale="fr_BE.UTF-8", pauses={"french": r.screenshot("screen1_french")})
+        check(code == 0, "exit code %s" % code)
+
+    # Polish: the Windows build's catalogue holds Polish in cp1250, the code page of a Polish
+    # Windows, so the window shows the letters the source has (read back as Unicode), ą and ś
+    # included, whose ISO-8859-2 bytes would show as other letters.
+    def polish():
+        need_locales(("pl_PL",))
+        source = read_source_texts(os.path.join(r.examples, "source", "addon.toml"), "polish")
+        pl = Addon(os.path.join(r.examples, SAMPLE_ADDON), 8)
+        p = lambda n: escape(pl.msg(n))
+        u = lambda key: escape(source[key].encode("utf-8"))
+        check("ą" in source["explanation-3"], "the sample's Polish explanation-3 has no ą")
+        run = r.fresh_copy("polish")
+        code, _ = r.drive(run, [
+            "window " + escape(pl.window_title()),
+            "unicode-static " + u("explanation-3"), "unicode-static " + u("choose-folder-frame"),
+            "pause polish",
+            "click " + p(3),
+            "message " + p(15) + " || " + p(14),
+            "close", "gone",
+        ], locale="pl_PL.UTF-8", pauses={"polish": r.screenshot("screen1_polish")})
         check(code == 0, "exit code %s" % code)
 
     # The game folder lies on a small disk that fills up during the installation: message 15 over
@@ -578,7 +607,7 @@ def run_scenarios(r):
                 # Room for two more small files: the installation's first files fit, the rest does not.
                 subprocess.run(["mount", "-o", "remount,size=%d" % (used + 2 * 4096), game], check=True)
                 before = support.tree_bytes(game)
-                lang = Addon(os.path.join(r.examples, "addon"), language)
+                lang = Addon(os.path.join(r.examples, SAMPLE_ADDON), language)
                 g = lambda n: escape(lang.msg(n))
                 body = text.replace("{0}", windows_path(game)).encode("cp1252")
                 code, _ = r.drive(run, [
@@ -627,6 +656,7 @@ def run_scenarios(r):
     r.scenario("french", french)
     r.scenario("russian", russian)
     r.scenario("spanish", spanish)
+    r.scenario("polish", polish)
     r.scenario("full_disk", full_disk)
 
 

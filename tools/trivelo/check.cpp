@@ -7,8 +7,10 @@
 #include <set>
 #include <sstream>
 
+#include "addon_texts.h"
 #include "catalogue_messages.h"
 #include "byte_strings.h"
+#include "character_sets.h"
 #include "install_plan.h"
 #include "messages.h"
 #include "platform.h"
@@ -95,7 +97,9 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 class Checker {
  public:
-  explicit Checker(const fs::path& addon) : addon_(addon) {}
+  Checker(const fs::path& addon, std::optional<Platform> system)
+      : addon_(addon), system_(system), windows_(!system || *system == Platform::Windows),
+        amiga_(!system || *system != Platform::Windows) {}
 
   CheckReport run() {
     if (!fs::is_directory(addon_)) {
@@ -104,10 +108,11 @@ class Checker {
     }
     check_catalogue();
     check_titles();
+    check_letters();
     check_roster();
     check_images();
     check_pictures();
-    if (!fs::is_directory(addon_ / "temp")) {
+    if (windows_ && !fs::is_directory(addon_ / "temp")) {
       problem("temp", 0, "is missing: the Windows installer writes its work files there (ship an empty temp folder)");
     }
     return report_;
@@ -138,7 +143,7 @@ class Checker {
     for (const Line& line : lines) {
       // The Amiga-family installers read a catalogue line 511 bytes at a time: a longer line is cut
       // and its rest read as a line of its own.
-      if (line.raw_size > kCatalogueBufferSize - 1) {
+      if (amiga_ && line.raw_size > kCatalogueBufferSize - 1) {
         problem(kCatalogue, line.number,
                 "is " + std::to_string(line.raw_size) + " bytes long with its line end; MorphOS and AmigaOS 4 read at most " +
                     std::to_string(kCatalogueBufferSize - 1) + " bytes of a line");
@@ -215,7 +220,7 @@ class Checker {
     if (!load(kTitles, lines, "it holds the add-on's title in each language")) return;
     std::set<long> seen;
     for (const Line& line : lines) {
-      if (line.raw_size > kLineBufferSize - 1) {
+      if (amiga_ && line.raw_size > kLineBufferSize - 1) {
         problem(kTitles, line.number, "is longer than the " + std::to_string(kLineBufferSize - 1) +
                                           " bytes MorphOS and AmigaOS 4 read as one line");
       }
@@ -250,7 +255,7 @@ class Checker {
       if (line.text.find('\0') != std::string::npos) {
         problem(kRoster, line.number, "unscrambles to a line holding a NUL byte (is the file scrambled with the game's key?)");
       }
-      if (line.raw_size > kLineBufferSize - 1) {
+      if (amiga_ && line.raw_size > kLineBufferSize - 1) {
         problem(kRoster, line.number,
                 "unscrambles to a line of " + std::to_string(line.raw_size) + " bytes with its line end; MorphOS and AmigaOS 4 read at most " +
                     std::to_string(kLineBufferSize - 1));
@@ -271,8 +276,8 @@ class Checker {
         continue;
       }
       // Each rule set skips a pattern that leaves the data folder by its own file-name rules.
-      const bool windows_safe = pattern_is_safe(pattern, Platform::Windows);
-      const bool amiga_safe = pattern_is_safe(pattern, Platform::AmigaOS4);
+      const bool windows_safe = !windows_ || pattern_is_safe(pattern, Platform::Windows);
+      const bool amiga_safe = !amiga_ || pattern_is_safe(pattern, Platform::AmigaOS4);
       if (!windows_safe || !amiga_safe) {
         const std::string where = !windows_safe && !amiga_safe ? "on every system"
                                   : !windows_safe              ? "on Windows (a \"..\" component, a leading separator or \":\")"
@@ -280,7 +285,7 @@ class Checker {
         problem(kPatterns, line.number, "pattern " + quoted(pattern) + " leaves the data folder " + where + ": its images are not copied");
         continue;
       }
-      if (pattern.find('\\') != std::string::npos) {
+      if (amiga_ && pattern.find('\\') != std::string::npos) {
         problem(kPatterns, line.number, "pattern " + quoted(pattern) + " holds \"\\\", which MorphOS and AmigaOS 4 do not take in a name; use \"/\"");
         continue;
       }
@@ -302,6 +307,7 @@ class Checker {
 
   void check_pictures() {
     for (const char* name : {"data/install.png", "data/file_select.png"}) {
+      if (!windows_ && std::string(name) == "data/file_select.png") continue;  // the Windows browse button's
       if (!fs::is_regular_file(addon_ / name)) {
         problem(name, 0, "is missing: the installers show it");
         continue;
@@ -316,7 +322,81 @@ class Checker {
     if (!png_decodes(addon_ / name, reason)) problem(name, 0, "does not decode as PNG: " + reason);
   }
 
+  // Letters of the catalogue and the title list that the systems checked show differently or not
+  // at all: a text's bytes are shown in the set of its language on the player's system, and for
+  // some letters Windows and the Amiga family use different bytes (Polish ą is 0xB9 in cp1250,
+  // 0xB1 in ISO-8859-2).
+  void check_letters() {
+    std::string bytes;
+    bool differ = false;
+    if (read_bytes(addon_ / kCatalogue, bytes)) {
+      for (const CatalogueLine& line : catalogue_lines(bytes)) {
+        if (!language_is_shown(line.language)) continue;
+        differ |= check_letters_of(kCatalogue, line.line, "message " + std::to_string(line.message), line.language, line.text);
+      }
+    }
+    if (read_bytes(addon_ / kTitles, bytes)) {
+      std::set<long> seen;
+      unsigned number = 0;
+      for (std::string line : text_lines(bytes)) {
+        ++number;
+        const auto language = static_cast<int32_t>(read_decimal_field(chaineextraire(line, 1, 2)));
+        if (!seen.insert(language).second || !language_is_shown(language)) continue;
+        differ |= check_letters_of(kTitles, number, "the title", language, chaineextraire(trim_end(line), 10, -1));
+      }
+    }
+    if (differ) {
+      note(kCatalogue, 0,
+           "letters that read differently on Windows and on MorphOS and AmigaOS 4 need one add-on for each: make a "
+           "source of this one (trivelo extract ADDON_FOLDER SOURCE --system S, with the system its texts were written "
+           "for), then trivelo build SOURCE --system S for windows, morphos and amigaos4");
+    }
+  }
+
+  // One finding for a text whose bytes read differently between the families (every system
+  // checked) or stand for no letter (one system); true when they read differently.
+  bool check_letters_of(const char* file, unsigned line, const std::string& what, int32_t language, const std::string& text) {
+    const CharacterSet windows_set = character_set_for(Platform::Windows, language);
+    const CharacterSet amiga_set = character_set_for(Platform::AmigaOS4, language);
+    auto shown = [](CharacterSet set, unsigned char byte) {
+      const char32_t c = character_of(set, byte);
+      if (c == 0) return std::string("no letter");
+      std::string letter = "\"";
+      append_utf8(letter, c);
+      return letter + "\"";
+    };
+    std::set<unsigned char> seen;
+    std::string list;
+    for (const char b : text) {
+      const auto byte = static_cast<unsigned char>(b);
+      if (byte < 0x80 || !seen.insert(byte).second) continue;
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "0x%02X", byte);
+      if (!system_) {
+        if (character_of(windows_set, byte) == character_of(amiga_set, byte)) continue;
+        list += std::string(list.empty() ? "" : "; ") + hex + " is " + shown(windows_set, byte) + " on Windows (" +
+                character_set_name(windows_set) + "), " + shown(amiga_set, byte) + " on MorphOS and AmigaOS 4 (" +
+                character_set_name(amiga_set) + ")";
+      } else if (character_of(*system_ == Platform::Windows ? windows_set : amiga_set, byte) == 0) {
+        list += std::string(list.empty() ? "" : ", ") + hex;
+      }
+    }
+    if (list.empty()) return false;
+    const std::string subject = what + " of language " + language_label(language);
+    if (!system_) {
+      problem(file, line, subject + " reads differently on Windows and on MorphOS and AmigaOS 4: " + list);
+      return true;
+    }
+    const CharacterSet set = *system_ == Platform::Windows ? windows_set : amiga_set;
+    problem(file, line, subject + " holds bytes that stand for no letter in " + character_set_name(set) + ", the set " +
+                            system_name(*system_) + " shows it in: " + list);
+    return false;
+  }
+
   fs::path addon_;
+  std::optional<Platform> system_;
+  bool windows_;
+  bool amiga_;
   std::vector<long> languages_;
   CheckReport report_;
 };
@@ -327,7 +407,7 @@ unsigned CheckReport::problems() const {
   return static_cast<unsigned>(std::count_if(findings.begin(), findings.end(), [](const Finding& f) { return f.problem; }));
 }
 
-CheckReport check_addon(const fs::path& addon) { return Checker(addon).run(); }
+CheckReport check_addon(const fs::path& addon, std::optional<Platform> system) { return Checker(addon, system).run(); }
 
 std::string language_label(long n) { return std::to_string(n) + " (" + language_name(n) + ")"; }
 

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform.h"
 
 namespace trivelo::cli {
 
@@ -25,7 +28,10 @@ struct CheckReport {
   unsigned problems() const;
 };
 
-CheckReport check_addon(const std::filesystem::path& addon);
+// Checks an add-on for the installers of one system, or of every system when none is given (an
+// add-on that ships for all three: then a catalogue letter that reads differently on Windows and on
+// MorphOS and AmigaOS 4 is a problem too).
+CheckReport check_addon(const std::filesystem::path& addon, std::optional<Platform> system = std::nullopt);
 
 // "file:line: text" (or "file: text"), as the report prints it.
 std::string describe(const Finding& f);

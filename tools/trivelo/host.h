@@ -23,6 +23,9 @@ std::string game_folder(const std::string& given);
 // A scratch file outside the add-on and game folders.
 std::string private_file();
 
+// The path of this program, as the system started it.
+std::string own_program(const char* argv0);
+
 // Runs the program `name` that lies beside this one with the given arguments and returns its exit
 // code; -1 with a reason when it cannot be started.
 int run_sibling(const char* argv0, const std::string& name, const std::vector<std::string>& args, std::string& error);

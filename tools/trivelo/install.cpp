@@ -8,6 +8,8 @@
 #include "catalogue_messages.h"
 #include "check.h"
 #include "byte_strings.h"
+#include "character_sets.h"
+#include "console.h"
 #include "files.h"
 #include "flow.h"
 #include "foldercheck.h"
@@ -228,6 +230,8 @@ int run_install(const InstallOptions& options, std::ostream& out, std::ostream& 
   Flow flow;
   if (options.language) flow.set_language_override(*options.language, 0);
   flow.prepare();
+  // From here on the tool prints the installer's texts, in the set of their language.
+  console::use_set(character_set_for(kPlatform, flow.language()));
   ConsoleFrontEnd front_end(out, err, options.terminal);
   out << one_line(flow.window_title()) << "\n";
   if (flow.text_language() != flow.language()) {

@@ -1,7 +1,10 @@
 // trivelo: the command line for add-on makers and scripted installs, built from the installers'
 // own toolkit and core.
 //
-//   trivelo check ADDON_FOLDER
+//   trivelo new DIR
+//   trivelo build SOURCE --system windows|morphos|amigaos4 [--out DIR] [--zip] [--program FILE]
+//   trivelo extract ADDON_FOLDER DIR --system windows|morphos|amigaos4
+//   trivelo check ADDON_FOLDER [--system windows|morphos|amigaos4]
 //   trivelo install --game FOLDER [--rules windows|morphos|amigaos4] [--language N] [--dry-run]
 //                   [--log FILE] [--addon FOLDER]
 //   trivelo scramble IN OUT | trivelo unscramble IN OUT
@@ -19,21 +22,15 @@
 #include <system_error>
 #include <vector>
 
+#include "addon_texts.h"
 #include "check.h"
+#include "console.h"
 #include "host.h"
 #include "install.h"
+#include "maker.h"
+#include "output_file.h"
 #include "platform.h"
 #include "scrambler.h"
-
-#if defined(_WIN32)
-#include <io.h>
-#define trivelo_isatty _isatty
-#define trivelo_fileno _fileno
-#else
-#include <unistd.h>
-#define trivelo_isatty isatty
-#define trivelo_fileno fileno
-#endif
 
 namespace {
 
@@ -48,15 +45,20 @@ const char* const kHelp =
     "The command line of the Trivelo Zelto add-on installer, for add-on makers and scripted installs.\n"
     "\n"
     "Commands:\n"
-    "  check ADDON_FOLDER     check an add-on before shipping it\n"
-    "  install --game FOLDER  install the add-on into a game folder\n"
-    "  scramble IN OUT        scramble a plain roster into the game's roster format\n"
-    "  unscramble IN OUT      unscramble a roster into plain lines\n"
+    "  new DIR                          write a starting add-on source (the sample add-on's)\n"
+    "  build SOURCE --system S          write the add-on folder for a system from a source\n"
+    "  extract ADDON_FOLDER DIR --system S\n"
+    "                                   make a source of an existing add-on\n"
+    "  check ADDON_FOLDER               check an add-on before shipping it\n"
+    "  install --game FOLDER            install the add-on into a game folder\n"
+    "  scramble IN OUT                  scramble a plain roster into the game's roster format\n"
+    "  unscramble IN OUT                unscramble a roster into plain lines\n"
+    "S is windows, morphos or amigaos4.\n"
     "\n"
     "trivelo COMMAND --help tells more about a command.\n";
 
 const char* const kHelpCheck =
-    "Usage: trivelo check ADDON_FOLDER\n"
+    "Usage: trivelo check ADDON_FOLDER [--system windows|morphos|amigaos4]\n"
     "\n"
     "Checks everything the installers read from an add-on and lists every problem, naming the file\n"
     "and the line at fault:\n"
@@ -68,8 +70,13 @@ const char* const kHelpCheck =
     "  - texte/trivlo_extension_fichiers.txt names images inside data/, and every character has\n"
     "    an image for every pattern;\n"
     "  - every avatar image, data/install.png and data/file_select.png decode as PNG;\n"
-    "  - the temp folder that the Windows installer needs is there.\n"
-    "The rules of all three installers are checked at once.\n"
+    "  - the temp folder that the Windows installer needs is there;\n"
+    "  - every letter of the catalogue and the title list reads the same on Windows and on MorphOS\n"
+    "    and AmigaOS 4 (Polish a-ogonek is 0xB9 in cp1250 but 0xB1 in ISO-8859-2): where it does\n"
+    "    not, make one add-on for each system with trivelo extract and trivelo build.\n"
+    "The rules of all three installers are checked at once. With --system, the add-on is checked\n"
+    "for that system's installer alone (as trivelo build checks what it writes): its own limits,\n"
+    "and every byte of a text stands for a letter in the set that system shows it in.\n"
     "\n"
     "Exit code: 0 fine, 1 problems found, 2 wrong command line.\n";
 
@@ -103,10 +110,56 @@ const char* const kHelpScramble =
     "       trivelo unscramble IN OUT\n"
     "\n"
     "Transforms a roster file with the game's scrambling key. The transform is its own inverse: the\n"
-    "two commands compute the same bytes and are named for what they are used for. OUT is replaced\n"
-    "only once it has been written completely.\n"
+    "two commands compute the same bytes and are named for what they are used for. \"-\" is standard\n"
+    "input (IN) or standard output (OUT). A regular OUT is replaced only once it has been written\n"
+    "completely; a device, a pipe or a link is written through and stays what it is; a folder is\n"
+    "refused.\n"
     "\n"
     "Exit code: 0 done, 1 IN cannot be read or OUT cannot be written, 2 wrong command line.\n";
+
+const char* const kHelpNew =
+    "Usage: trivelo new DIR\n"
+    "\n"
+    "Writes a starting add-on source into DIR, which must be new or empty: the sample add-on's\n"
+    "manifest addon.toml (per language the title and the installers' texts, the avatar patterns),\n"
+    "its roster roster.txt (one character a line), its avatar images under images/, the logo\n"
+    "install.png and the browse picture file_select.png. Edit them, then run trivelo build.\n"
+    "\n"
+    "Exit code: 0 written, 1 not written, 2 wrong command line.\n";
+
+const char* const kHelpBuild =
+    "Usage: trivelo build SOURCE --system windows|morphos|amigaos4 [--out DIR] [--zip]\n"
+    "                    [--program FILE]\n"
+    "\n"
+    "Writes the add-on folder for one system from a source (see trivelo new): the catalogue with\n"
+    "each language's texts in the set that system shows them in (Windows: cp1252, cp1250 for Polish,\n"
+    "cp1253 for Greek; MorphOS and AmigaOS 4: ISO-8859-1, -2 and -7) and its length fields, the\n"
+    "title list, the pattern list, the scrambled roster, the avatar images, data/install.png and,\n"
+    "for Windows, data/file_select.png, the temp folder and the installer program. A letter that\n"
+    "the system's set lacks is an error naming the place. The result must then pass trivelo check\n"
+    "--system S; only then does it take the place of DIR.\n"
+    "\n"
+    "  --system S      the system the add-on is for\n"
+    "  --out DIR       the add-on folder (default: SOURCE's name and the system, such as\n"
+    "                  lighthouse-windows, in the current folder). An existing DIR is replaced\n"
+    "                  only when it is empty or holds an add-on\n"
+    "  --zip           also write DIR.zip beside it, the folder as players unpack it\n"
+    "  --program FILE  the installer program to put beside data/ (Windows default:\n"
+    "                  Trivelo_Extension_Windows.exe beside trivelo, or in its build tree)\n"
+    "\n"
+    "Progress shows as a bar on a terminal and as plain lines otherwise.\n"
+    "Exit code: 0 built, 1 not built (DIR is as it was), 2 wrong command line.\n";
+
+const char* const kHelpExtract =
+    "Usage: trivelo extract ADDON_FOLDER DIR --system windows|morphos|amigaos4\n"
+    "\n"
+    "Makes a source of an existing add-on, in the new or empty folder DIR: the texts are read in\n"
+    "the sets the given system shows them in, the roster is unscrambled, the avatar images, the\n"
+    "logo and the browse picture are copied. trivelo build DIR --system S then gives back the same\n"
+    "add-on. What the installers never read (a second title line of a language, an empty pattern,\n"
+    "other files in data/) is named and not taken.\n"
+    "\n"
+    "Exit code: 0 extracted, 1 not (nothing is written), 2 wrong command line.\n";
 
 bool wants_help(const std::vector<std::string>& args) {
   for (const std::string& a : args) {
@@ -134,9 +187,24 @@ int command_check(const std::vector<std::string>& args) {
     std::cout << kHelpCheck;
     return 0;
   }
-  if (args.size() != 1) return usage_error("check takes one add-on folder", kHelpCheck);
-  const cli::CheckReport report = cli::check_addon(args[0]);
-  std::cout << "Checking the add-on in " << args[0] << "\n";
+  std::optional<Platform> system;
+  std::vector<std::string> folders;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--system") {
+      Platform s;
+      if (i + 1 >= args.size() || !cli::system_of_name(args[++i], s)) {
+        return usage_error("--system takes windows, morphos or amigaos4", kHelpCheck);
+      }
+      system = s;
+    } else {
+      folders.push_back(args[i]);
+    }
+  }
+  if (folders.size() != 1) return usage_error("check takes one add-on folder", kHelpCheck);
+  const cli::CheckReport report = cli::check_addon(folders[0], system);
+  std::cout << "Checking the add-on in " << folders[0];
+  if (system) std::cout << " for " << cli::system_name(*system);
+  std::cout << "\n";
   for (const cli::Finding& f : report.findings) {
     std::cout << (f.problem ? "problem: " : "note: ") << cli::describe(f) << "\n";
   }
@@ -156,15 +224,97 @@ int command_scramble(const std::string& name, const std::vector<std::string>& ar
     return 0;
   }
   if (args.size() != 2) return usage_error(name + " takes an input and an output file", kHelpScramble);
-  // Both directions compute the same bytes; the output is written beside its place first, so a
-  // failure never leaves a half-written roster, and IN may be OUT.
-  switch (scramble_roster(args[0], args[1])) {
-    case ScrambleResult::Done: return 0;
-    case ScrambleResult::SourceMissing: std::cerr << "trivelo: " << args[0] << " cannot be opened\n"; return 1;
-    case ScrambleResult::ReadFailed: std::cerr << "trivelo: " << args[0] << " cannot be read\n"; return 1;
-    case ScrambleResult::WriteFailed: std::cerr << "trivelo: " << args[1] << " cannot be written\n"; return 1;
+  // Both directions compute the same bytes. IN is read whole first, so IN may be OUT; OUT is
+  // written as write_output says (never deleted when it is a device, a pipe or a link).
+  std::string bytes, error;
+  if (!cli::read_input(args[0], bytes, error)) {
+    std::cerr << "trivelo: " << error << "\n";
+    return 1;
   }
-  return 1;
+  scramble_block(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), scrambling_key(), 0);
+  if (!cli::write_output(args[1], bytes, error)) {
+    std::cerr << "trivelo: " << error << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+// Reads "--system S" at args[i]; false (with the usage error printed) when it is wrong.
+bool read_system(const std::vector<std::string>& args, size_t& i, Platform& system, const char* help, int& code) {
+  if (i + 1 >= args.size() || !cli::system_of_name(args[++i], system)) {
+    code = usage_error("--system takes windows, morphos or amigaos4", help);
+    return false;
+  }
+  return true;
+}
+
+int command_new(const std::vector<std::string>& args) {
+  if (wants_help(args)) {
+    std::cout << kHelpNew;
+    return 0;
+  }
+  if (args.size() != 1) return usage_error("new takes one folder", kHelpNew);
+  return cli::run_new(args[0], std::cout, std::cerr);
+}
+
+int command_build(const char* argv0, const std::vector<std::string>& args) {
+  if (wants_help(args)) {
+    std::cout << kHelpBuild;
+    return 0;
+  }
+  cli::BuildOptions options;
+  bool have_system = false;
+  std::vector<std::string> sources;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    int code = kUsage;
+    if (a == "--system") {
+      if (!read_system(args, i, options.system, kHelpBuild, code)) return code;
+      have_system = true;
+    } else if (a == "--out") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) return usage_error("--out needs a folder", kHelpBuild);
+      options.out = fs::path(args[++i]);
+    } else if (a == "--program") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) return usage_error("--program needs a file", kHelpBuild);
+      options.program = fs::path(args[++i]);
+    } else if (a == "--zip") {
+      options.zip = true;
+    } else if (!a.empty() && a[0] == '-') {
+      return usage_error("unknown argument " + a, kHelpBuild);
+    } else {
+      sources.push_back(a);
+    }
+  }
+  if (sources.size() != 1) return usage_error("build takes one source folder", kHelpBuild);
+  if (!have_system) return usage_error("build needs --system windows|morphos|amigaos4", kHelpBuild);
+  options.source = sources[0];
+  options.tool = cli::host::own_program(argv0);
+  options.terminal = cli::console::output_is_terminal();
+  return cli::run_build(options, std::cout, std::cerr);
+}
+
+int command_extract(const std::vector<std::string>& args) {
+  if (wants_help(args)) {
+    std::cout << kHelpExtract;
+    return 0;
+  }
+  Platform system = Platform::Windows;
+  bool have_system = false;
+  std::vector<std::string> folders;
+  for (size_t i = 0; i < args.size(); ++i) {
+    int code = kUsage;
+    if (args[i] == "--system") {
+      if (!read_system(args, i, system, kHelpExtract, code)) return code;
+      have_system = true;
+    } else if (!args[i].empty() && args[i][0] == '-') {
+      return usage_error("unknown argument " + args[i], kHelpExtract);
+    } else {
+      folders.push_back(args[i]);
+    }
+  }
+  if (folders.size() != 2) return usage_error("extract takes an add-on folder and a new folder", kHelpExtract);
+  if (!have_system) return usage_error("extract needs --system windows|morphos|amigaos4", kHelpExtract);
+  return cli::run_extract(folders[0], folders[1], system, std::cout, std::cerr);
 }
 
 int command_install(const char* argv0, const std::vector<std::string>& args) {
@@ -249,7 +399,7 @@ int command_install(const char* argv0, const std::vector<std::string>& args) {
     return 1;
   }
   options.private_file = cli::host::private_file();
-  options.terminal = trivelo_isatty(trivelo_fileno(stdout)) != 0;
+  options.terminal = cli::console::output_is_terminal();
   return cli::run_install(options, std::cout, std::cerr);
 }
 
@@ -263,11 +413,17 @@ int run(const char* argv0, const std::vector<std::string>& all) {
   if (command == "--help" || command == "-h" || command == "help") {
     if (args.empty()) std::cout << kHelp;
     else if (args[0] == "check") std::cout << kHelpCheck;
+    else if (args[0] == "new") std::cout << kHelpNew;
+    else if (args[0] == "build") std::cout << kHelpBuild;
+    else if (args[0] == "extract") std::cout << kHelpExtract;
     else if (args[0] == "install") std::cout << kHelpInstall;
     else if (args[0] == "scramble" || args[0] == "unscramble") std::cout << kHelpScramble;
     else return usage_error("no command " + args[0], kHelp);
     return 0;
   }
+  if (command == "new") return command_new(args);
+  if (command == "build") return command_build(argv0, args);
+  if (command == "extract") return command_extract(args);
   if (command == "check") return command_check(args);
   if (command == "install") return command_install(argv0, args);
   if (command == "scramble" || command == "unscramble") return command_scramble(command, args);
@@ -283,8 +439,10 @@ int main(int argc, char** argv) {
     std::cerr << "trivelo: " << error << "\n";
     return 1;
   }
+  cli::console::start();
   const int code = run(argc > 0 ? argv[0] : "trivelo", args);
   std::cout.flush();
+  cli::console::stop();
   cli::host::stop();
   return code;
 }

@@ -17,18 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path own_folder(const char* argv0) {
-  std::error_code ec;
-#if defined(_WIN32)
-  char name[MAX_PATH];
-  const DWORD n = GetModuleFileNameA(nullptr, name, MAX_PATH);
-  if (n > 0 && n < MAX_PATH) return fs::path(std::string(name, n)).parent_path();
-#else
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) return self.parent_path();
-#endif
-  return fs::absolute(argv0 ? argv0 : "", ec).parent_path();
-}
+fs::path own_folder(const char* argv0) { return fs::path(own_program(argv0)).parent_path(); }
 
 #if defined(_WIN32)
 // One argument as the C runtime of the started program splits its command line.
@@ -52,6 +41,19 @@ std::string quoted(const std::string& arg) {
 #endif
 
 }  // namespace
+
+std::string own_program(const char* argv0) {
+  std::error_code ec;
+#if defined(_WIN32)
+  char name[MAX_PATH];
+  const DWORD n = GetModuleFileNameA(nullptr, name, MAX_PATH);
+  if (n > 0 && n < MAX_PATH) return std::string(name, n);
+#else
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) return self.string();
+#endif
+  return fs::absolute(argv0 ? argv0 : "", ec).string();
+}
 
 int run_sibling(const char* argv0, const std::string& name, const std::vector<std::string>& args, std::string& error) {
 #if defined(_WIN32)

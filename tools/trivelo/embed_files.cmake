@@ -1,0 +1,20 @@
+# Writes a C++ source that holds files as byte arrays (the sample add-on's source, for
+# `trivelo new`). Run as a script:
+#   cmake -DROOT=DIR -DFILES="a;b/c" -DOUTPUT=FILE.cpp -P embed_files.cmake
+set(body "// Written by tools/trivelo/embed_files.cmake from ${ROOT}: do not edit.\n#include \"sample_source.h\"\n\nnamespace trivelo::cli {\n\nnamespace {\n")
+set(table "")
+set(index 0)
+foreach(name ${FILES})
+  file(READ "${ROOT}/${name}" hex HEX)
+  string(LENGTH "${hex}" digits)
+  math(EXPR size "${digits} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "((0x..,){24})" "\\1\n    " bytes "${bytes}")
+  string(APPEND body "const unsigned char kFile${index}[] = {\n    ${bytes}0};\n")
+  string(APPEND table "    {\"${name}\", kFile${index}, ${size}},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND body "\n}  // namespace\n\nconst EmbeddedFile kSampleSource[] = {\n${table}};\nconst unsigned long kSampleSourceCount = ${index};\n\n}  // namespace trivelo::cli\n")
+file(WRITE "${OUTPUT}.new" "${body}")
+file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.new")

@@ -125,7 +125,8 @@ TEST(Build, TheCommittedSampleAddonsAreBuildsOfTheSource) {
 }
 
 // `check` without a system (an add-on for every system) names each letter that reads differently
-// on the other family, and says how to fix it.
+// on the other family, and says how to fix it: notes, since the letters are right for the family the
+// add-on was built for, which only its maker knows.
 TEST(Build, CheckNamesTheLettersThatDifferBetweenTheFamilies) {
   if (!windows_rules()) GTEST_SKIP() << "one tool for every rule set";
   const CheckReport report = check_addon(committed(Platform::Windows));
@@ -133,8 +134,12 @@ TEST(Build, CheckNamesTheLettersThatDifferBetweenTheFamilies) {
   std::set<unsigned> lines;
   for (const Finding& f : report.findings) {
     all += describe(f) + "\n";
-    if (f.problem && f.text.find("reads differently") != std::string::npos) lines.insert(f.line);
+    if (f.text.find("reads differently") != std::string::npos) {
+      EXPECT_FALSE(f.problem) << describe(f);
+      lines.insert(f.line);
+    }
   }
+  EXPECT_EQ(report.problems(), 0u) << all;
   // The Polish messages 6 (ą) and 14 (ś) of the catalogue, which holds 37 lines a language.
   EXPECT_EQ(lines, (std::set<unsigned>{3 * 37 + 6, 3 * 37 + 14})) << all;
   EXPECT_NE(all.find("texte/trivelo_extension.msg:117: message 6 of language 8 (Polish) reads differently on Windows and on "
@@ -157,13 +162,18 @@ TEST(Build, CheckNamesTheLettersThatDifferBetweenTheFamilies) {
                      "MorphOS shows it in: 0x9C"),
             std::string::npos)
       << all;
-  // The Amiga-family build lacks what only the Windows installer needs: a problem for an add-on
-  // that ships for every system, none for MorphOS or AmigaOS 4.
+  // The Amiga-family build lacks what only the Windows installer needs: without a system it is
+  // checked as an add-on for MorphOS and AmigaOS 4, and passes; for Windows both are missing.
   all.clear();
-  for (const Finding& f : check_addon(committed(Platform::AmigaOS4)).findings) all += describe(f) + "\n";
+  const CheckReport amiga = check_addon(committed(Platform::AmigaOS4));
+  for (const Finding& f : amiga.findings) all += describe(f) + "\n";
+  EXPECT_EQ(amiga.problems(), 0u) << all;
+  EXPECT_NE(all.find("checked as an add-on for MorphOS and AmigaOS 4"), std::string::npos) << all;
+  EXPECT_EQ(check_addon(committed(Platform::AmigaOS4), Platform::AmigaOS4).problems(), 0u);
+  all.clear();
+  for (const Finding& f : check_addon(committed(Platform::AmigaOS4), Platform::Windows).findings) all += describe(f) + "\n";
   EXPECT_NE(all.find("temp: is missing"), std::string::npos) << all;
   EXPECT_NE(all.find("data/file_select.png: is missing"), std::string::npos) << all;
-  EXPECT_EQ(check_addon(committed(Platform::AmigaOS4), Platform::AmigaOS4).problems(), 0u);
 }
 
 TEST(Build, AMissingLetterOrFileIsRefusedAndNothingWritten) {

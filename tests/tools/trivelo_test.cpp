@@ -283,11 +283,14 @@ TEST(Check, CommandGivesVerdictAndExitCode) {
   ToolRun fine = run_tool(box.root, {"check", box.addon.string(), "--system", "windows"});
   EXPECT_EQ(fine.code, 0) << fine.out << fine.err;
   EXPECT_NE(fine.out.find("Verdict: fine"), std::string::npos) << fine.out;
-  // For every system: the Polish letters that read differently on the Amiga family are named.
+  // For every system: the Polish letters that read differently on the Amiga family are named, as
+  // notes (they are right for Windows, which this build is for).
   ToolRun every = run_tool(box.root, {"check", box.addon.string()});
-  EXPECT_EQ(every.code, 1) << every.out << every.err;
-  EXPECT_NE(every.out.find("message 6 of language 8 (Polish) reads differently"), std::string::npos) << every.out;
-  EXPECT_NE(every.out.find("Verdict: 2 problem(s)"), std::string::npos) << every.out;
+  EXPECT_EQ(every.code, 0) << every.out << every.err;
+  EXPECT_NE(every.out.find("note: texte/trivelo_extension.msg:117: message 6 of language 8 (Polish) reads differently"),
+            std::string::npos)
+      << every.out;
+  EXPECT_NE(every.out.find("Verdict: fine"), std::string::npos) << every.out;
 
   fs::remove(box.addon / "data/mini_2.png");
   fs::remove_all(box.addon / "temp");

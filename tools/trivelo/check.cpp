@@ -106,6 +106,16 @@ class Checker {
       problem("", 0, "is not a folder");
       return report_;
     }
+    // A folder without the two things only the Windows installer needs is an add-on built for the
+    // Amiga family: it is checked as such rather than found wanting for Windows.
+    if (!system_ && !fs::exists(addon_ / "temp") && !fs::exists(addon_ / "data/file_select.png")) {
+      system_ = Platform::AmigaOS4;
+      windows_ = false;
+      shown_on_ = "MorphOS and AmigaOS 4";
+      note("", 0,
+           "has neither a temp folder nor data/file_select.png, which only the Windows installer needs: checked as an "
+           "add-on for MorphOS and AmigaOS 4 (--system windows checks it for Windows)");
+    }
     check_catalogue();
     check_titles();
     check_letters();
@@ -384,12 +394,13 @@ class Checker {
     if (list.empty()) return false;
     const std::string subject = what + " of language " + language_label(language);
     if (!system_) {
-      problem(file, line, subject + " reads differently on Windows and on MorphOS and AmigaOS 4: " + list);
+      // Right for one family, wrong for the other: which one the add-on is for, only its maker knows.
+      note(file, line, subject + " reads differently on Windows and on MorphOS and AmigaOS 4: " + list);
       return true;
     }
     const CharacterSet set = *system_ == Platform::Windows ? windows_set : amiga_set;
     problem(file, line, subject + " holds bytes that stand for no letter in " + character_set_name(set) + ", the set " +
-                            system_name(*system_) + " shows it in: " + list);
+                            (shown_on_.empty() ? std::string(system_name(*system_)) : shown_on_) + " shows it in: " + list);
     return false;
   }
 
@@ -397,6 +408,7 @@ class Checker {
   std::optional<Platform> system_;
   bool windows_;
   bool amiga_;
+  std::string shown_on_;  // the systems named for the set checked, when not system_'s own name
   std::vector<long> languages_;
   CheckReport report_;
 };

@@ -1,6 +1,9 @@
 // Figures for the installer core, printed for one platform variant: the scrambler's throughput on a
 // 64 MB roster next to a plain copy of the same file, and a whole installation of 1,000 characters
-// with 4 patterns of 16 KB images next to `cp` of the same images. It prints figures, it never fails.
+// with 4 patterns of 16 KB images next to `cp` of the same images, with and without a flush of each
+// copy (medians of three rounds, each from a disk with nothing left to write). It prints figures, it
+// never fails.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +11,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "files.h"
 #include "system_files.h"
@@ -94,10 +98,27 @@ void bench_scrambler(const fs::path& root) {
   fs::remove(root / "back.txt");
 }
 
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Every dirty page of the file systems written out, so that a timed step does not pay for the
+// writes of the one before it (the add-on's 4,000 images, the previous round).
+void settle() { std::system("sync"); }
+
+void write_game(const fs::path& game, unsigned c) {
+  std::string game_roster;
+  for (unsigned k = 1; k <= c; ++k) game_roster += "Hero " + std::to_string(k) + "\n";
+  write_file(game / "data" / "perso.dta", scrambled(game_roster));
+  write_file(game / "texte" / "trivelo_lst_ext.txt", "Base\n");
+  write_file(game / (kAmigaFamily ? "Trivelo" : "Trivelo.exe"), "game");
+}
+
 void bench_installation(const fs::path& root) {
-  const unsigned n = 1000, c = 12;
+  const unsigned n = 1000, c = 12, rounds = 3;
   const char* patterns[] = {"perso@", "perso@_small", "mini@", "fiche@_b"};
-  const fs::path addon = root / "addon", game = root / "game";
+  const fs::path addon = root / "addon";
   std::string roster;
   for (unsigned k = 1; k <= n; ++k) roster += "Knight " + std::to_string(k) + ";felgrove\n";
   write_file(addon / "data" / "perso.dta", scrambled(roster));
@@ -111,36 +132,56 @@ void bench_installation(const fs::path& root) {
   for (unsigned k = 1; k <= n; ++k) {
     for (const char* p : patterns) write_file(addon / "data" / (avatar_name(p, k) + ".png"), image);
   }
-  std::string game_roster;
-  for (unsigned k = 1; k <= c; ++k) game_roster += "Hero " + std::to_string(k) + "\n";
-  write_file(game / "data" / "perso.dta", scrambled(game_roster));
-  write_file(game / "texte" / "trivelo_lst_ext.txt", "Base\n");
-  write_file(game / (kAmigaFamily ? "Trivelo" : "Trivelo.exe"), "game");
 
-  // The same images copied by cp into a fresh folder, then the same again flushed to the disk (what
-  // the installation does before it renames anything into place).
-  fs::create_directories(root / "cp");
-  fs::create_directories(root / "cp-sync");
-  const std::string command = "cp -p " + (addon / "data").string() + "/*.png " + (root / "cp").string() + "/";
-  const double cp_time = seconds([&] { std::system(command.c_str()); });
-  const std::string synced = "cp -p " + (addon / "data").string() + "/*.png " + (root / "cp-sync").string() + "/ && sync " +
-                             (root / "cp-sync").string() + "/*";
-  const double cp_sync_time = seconds([&] { std::system(synced.c_str()); });
-
+  // Each round, from a settled disk: the same images copied by cp into a fresh folder; the same
+  // again, each copy then flushed to the disk (what the installation does before it renames
+  // anything into place); the installation into a fresh game.
+  std::vector<double> cp_times, cp_sync_times, install_times, ratios;
+  unsigned copied = 0;
+  bool installed = true;
   const fs::path previous = fs::current_path();
-  fs::current_path(addon);
-  MessagePrinter front_end;
-  LineList catalogue;
-  InstallReport report;
-  const std::string folder = kAmigaFamily ? std::string("Bench:game") : game.string();
-  const double install_time = seconds([&] { report = install_addon(folder, "Bench add-on", catalogue, kEnglish, front_end); });
-  fs::current_path(previous);
+  for (unsigned round = 0; round < rounds; ++round) {
+    const std::string suffix = std::to_string(round);
+    const fs::path cp = root / ("cp" + suffix), cp_sync = root / ("cp-sync" + suffix);
+    const std::string game_name = "game" + suffix;
+    fs::create_directories(cp);
+    fs::create_directories(cp_sync);
+    write_game(root / game_name, c);
+    settle();
+    cp_times.push_back(seconds([&] {
+      std::system(("cp -p " + (addon / "data").string() + "/*.png " + cp.string() + "/").c_str());
+    }));
+    settle();
+    cp_sync_times.push_back(seconds([&] {
+      std::system(("cp -p " + (addon / "data").string() + "/*.png " + cp_sync.string() + "/ && sync " + cp_sync.string() +
+                   "/*").c_str());
+    }));
+    settle();
+    fs::current_path(addon);
+    MessagePrinter front_end;
+    LineList catalogue;
+    InstallReport report;
+    const std::string folder = kAmigaFamily ? "Bench:" + game_name : (root / game_name).string();
+    install_times.push_back(seconds([&] { report = install_addon(folder, "Bench add-on", catalogue, kEnglish, front_end); }));
+    fs::current_path(previous);
+    ratios.push_back(install_times.back() / cp_sync_times.back());
+    copied = report.copied_images;
+    installed = installed && report.outcome == InstallOutcome::Installed;
+    std::error_code ec;
+    fs::remove_all(cp, ec);
+    fs::remove_all(cp_sync, ec);
+    fs::remove_all(root / game_name, ec);
+  }
 
-  std::printf("installation, %u characters x 4 patterns of 16 KB images (%u copies):\n", n, report.copied_images);
-  std::printf("  cp of the same images        %7.3f s\n", cp_time);
-  std::printf("  cp, then sync of each copy   %7.3f s  (the cost of flushing: %.3f s)\n", cp_sync_time, cp_sync_time - cp_time);
-  std::printf("  whole installation           %7.3f s  %.2fx cp %.2fx cp+sync%s\n", install_time,
-              install_time / cp_time, install_time / cp_sync_time, report.outcome == InstallOutcome::Installed ? "" : "  [NOT INSTALLED]");
+  std::printf("installation, %u characters x 4 patterns of 16 KB images (%u copies), median of %u rounds:\n", n, copied,
+              rounds);
+  std::printf("  cp of the same images        %7.3f s\n", median(cp_times));
+  std::printf("  cp, then sync of each copy   %7.3f s  (the cost of flushing: %.3f s)\n", median(cp_sync_times),
+              median(cp_sync_times) - median(cp_times));
+  std::printf("  whole installation           %7.3f s  %.2fx cp %.2fx cp+sync (each round: ", median(install_times),
+              median(install_times) / median(cp_times), median(ratios));
+  for (unsigned round = 0; round < rounds; ++round) std::printf("%s%.2fx", round ? ", " : "", ratios[round]);
+  std::printf(")%s\n", installed ? "" : "  [NOT INSTALLED]");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "system_libraries.h"
+
 namespace trivelo::win {
 
 namespace {
@@ -119,10 +121,8 @@ void Picture::draw(HDC dc, int x, int y) const {
 
 void alpha_blend_load() {
   if (g_msimg32 != nullptr) return;
-  g_msimg32 = LoadLibraryA("msimg32.dll");
-  if (g_msimg32 != nullptr) {
-    g_alpha_blend = reinterpret_cast<AlphaBlendFunction>(reinterpret_cast<void*>(GetProcAddress(g_msimg32, "AlphaBlend")));
-  }
+  g_msimg32 = system_library_load("msimg32.dll");
+  g_alpha_blend = library_function<AlphaBlendFunction>(g_msimg32, "AlphaBlend");
 }
 
 void alpha_blend_free() {

@@ -45,8 +45,8 @@ class Picture {
   int height_ = 0;
 };
 
-// Loads msimg32.dll and looks up AlphaBlend; until then, and when it is missing, pictures are drawn
-// plainly.
+// Loads msimg32.dll from the system folder and looks up AlphaBlend; until then, and when it is
+// missing, pictures are drawn plainly.
 void alpha_blend_load();
 void alpha_blend_free();
 bool alpha_blend_available();

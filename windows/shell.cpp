@@ -13,6 +13,7 @@
 #include "catalogue_messages.h"
 #include "messages.h"
 #include "resource_ids.h"
+#include "system_libraries.h"
 
 namespace trivelo::win {
 
@@ -46,10 +47,10 @@ struct Theme {
 
   template <typename F>
   void find(F& function, const char* name) {
-    function = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+    function = library_function<F>(module, name);
   }
   void load() {
-    module = LoadLibraryA("uxtheme.dll");
+    module = system_library_load("uxtheme.dll");
     if (module == nullptr) return;
     find(is_app_themed, "IsAppThemed");
     find(open, "OpenThemeData");
@@ -70,7 +71,7 @@ bool application_themed() {
   if (g_theme.is_app_themed == nullptr || !g_theme.is_app_themed()) return false;
   HMODULE comctl = GetModuleHandleA("comctl32.dll");
   if (comctl == nullptr) return false;
-  auto get_version = reinterpret_cast<DLLGETVERSIONPROC>(reinterpret_cast<void*>(GetProcAddress(comctl, "DllGetVersion")));
+  const auto get_version = library_function<DLLGETVERSIONPROC>(comctl, "DllGetVersion");
   if (get_version == nullptr) return false;
   DLLVERSIONINFO version;
   std::memset(&version, 0, sizeof version);
@@ -159,11 +160,16 @@ WindowsShell::~WindowsShell() {
 
 int WindowsShell::run() {
   g_shell = this;
+  // Before any library is loaded at run time.
+  library_search_restrict();
 
+  common_controls_ = common_controls_load();
+  using InitFunction = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+  const auto init_controls = library_function<InitFunction>(common_controls_, "InitCommonControlsEx");
   INITCOMMONCONTROLSEX controls;
   controls.dwSize = sizeof controls;
   controls.dwICC = ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES;
-  InitCommonControlsEx(&controls);
+  if (init_controls != nullptr) init_controls(&controls);
   com_initialised_ = SUCCEEDED(CoInitialize(nullptr));
   font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   alpha_blend_load();
@@ -368,10 +374,10 @@ void WindowsShell::write_path_field(const std::string& text) {
 }
 
 std::optional<std::string> WindowsShell::ask_for_folder(const std::string& title, const std::string& initial) {
-  HMODULE shell32 = LoadLibraryA("shell32.dll");
+  HMODULE shell32 = system_library_load("shell32.dll");
   if (shell32 == nullptr) return std::nullopt;
-  auto browse = reinterpret_cast<BrowseFunction>(reinterpret_cast<void*>(GetProcAddress(shell32, "SHBrowseForFolderA")));
-  auto path_of = reinterpret_cast<PathFunction>(reinterpret_cast<void*>(GetProcAddress(shell32, "SHGetPathFromIDListA")));
+  const auto browse = library_function<BrowseFunction>(shell32, "SHBrowseForFolderA");
+  const auto path_of = library_function<PathFunction>(shell32, "SHGetPathFromIDListA");
   if (browse == nullptr || path_of == nullptr) {
     FreeLibrary(shell32);
     return std::nullopt;
@@ -464,6 +470,9 @@ void WindowsShell::shutdown() {
   g_theme.free();
   if (com_initialised_) CoUninitialize();
   com_initialised_ = false;
+  // Every window of theirs is gone.
+  if (common_controls_ != nullptr) FreeLibrary(common_controls_);
+  common_controls_ = nullptr;
 }
 
 void WindowsShell::move_focus(bool forward) {

@@ -68,6 +68,7 @@ class WindowsShell final : public FrontEnd {
 
   HINSTANCE instance_;
   Flow flow_;
+  HMODULE common_controls_ = nullptr;
   HFONT font_ = nullptr;
   HACCEL accelerators_ = nullptr;
   bool classes_registered_ = false;

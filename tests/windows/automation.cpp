@@ -33,6 +33,10 @@
 //   gone                       wait until the target window no longer exists
 //   game-window TITLE          open a top-level window with this title (a stand-in for the game)
 //   close-game-windows         close the windows opened by game-window
+//   layout FILE                write the target's window and client rectangles, the dialog
+//                              background colour and every control (class, text, rectangle in its
+//                              parent, screen position), one a line, in creation order
+//   modules FILE               write the path of every module loaded in the target's process
 //   pause NAME                 create the file NAME.ready, then wait for NAME.done (used to take
 //                              screenshots from outside)
 //   sleep MS
@@ -40,6 +44,9 @@
 
 #include <commctrl.h>
 
+#include <psapi.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -283,6 +290,13 @@ HWND focused_in_target() {
 
 LRESULT CALLBACK game_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
   return DefWindowProcA(window, message, w, l);
+}
+
+// The target's process, opened for reading its memory and modules, or writing a message's data.
+HANDLE target_process(DWORD access) {
+  HANDLE process = OpenProcess(access, FALSE, g_target_process);
+  if (process == nullptr) fail("cannot open the target's process");
+  return process;
 }
 
 bool split_two(const std::string& text, std::string& first, std::string& second) {
@@ -531,6 +545,47 @@ void run_step(const std::string& command, const std::string& raw_argument) {
     g_game_windows.clear();
     pump(200);
     note("game windows closed");
+  } else if (command == "layout") {
+    need_target();
+    std::ofstream out(argument.c_str(), std::ios::binary);
+    RECT window;
+    RECT client;
+    GetWindowRect(g_target, &window);
+    GetClientRect(g_target, &client);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    out << "window " << window.left << " " << window.top << " " << window.right - window.left << " "
+        << window.bottom - window.top << "\n";
+    out << "client " << client.right << " " << client.bottom << "\n";
+    out << "face " << int(GetRValue(face)) << " " << int(GetGValue(face)) << " " << int(GetBValue(face)) << "\n";
+    for (HWND control : descendants(g_target)) {
+      RECT at;
+      GetWindowRect(control, &at);
+      POINT screen = {at.left, at.top};
+      MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&at), 2);
+      out << "control\t" << class_of(control) << "\t" << printable(window_text(control)) << "\t" << at.left << " "
+          << at.top << " " << at.right - at.left << " " << at.bottom - at.top << "\t" << screen.x << " " << screen.y
+          << "\n";
+    }
+    if (!out) fail("cannot write " + shown);
+    note("layout written to " + shown);
+  } else if (command == "modules") {
+    need_target();
+    HANDLE process = target_process(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ);
+    std::vector<HMODULE> modules(1024);
+    DWORD needed = 0;
+    if (!EnumProcessModules(process, modules.data(), static_cast<DWORD>(modules.size() * sizeof(HMODULE)), &needed)) {
+      CloseHandle(process);
+      fail("cannot list the target's modules");
+    }
+    modules.resize(std::min<size_t>(modules.size(), needed / sizeof(HMODULE)));
+    std::ofstream out(argument.c_str(), std::ios::binary);
+    for (HMODULE module : modules) {
+      char path[MAX_PATH] = {0};
+      if (GetModuleFileNameExA(process, module, path, MAX_PATH)) out << path << "\n";
+    }
+    CloseHandle(process);
+    if (!out) fail("cannot write " + shown);
+    note(std::to_string(modules.size()) + " modules written to " + shown);
   } else if (command == "pause") {
     const std::string ready = argument + ".ready";
     const std::string done = argument + ".done";

@@ -25,6 +25,30 @@ import e2e_support as support  # noqa: E402
 
 SCREEN1_CONTROLS = 13  # logo, panel, 3 information lines, label, field, browse, frame, row, 2 buttons, gauge
 SCREEN2_CONTROLS = 8   # logo, panel, done line, frame, row, 2 buttons, gauge
+PANEL = "TriveloExtensionPanel"
+GAUGE = "msctls_progress32"
+
+
+def screen1_layout(m):
+    """Every control of screen 1 at 96 DPI: class, text (None: any) and rectangle in its parent."""
+    return [("Static", b"", (0, 0, 440, 120)),  # the logo
+            (PANEL, b"", (5, 130, 430, 90)),
+            ("Static", m(4), (5, 10, 430, 24)), ("Static", m(5), (5, 22, 430, 24)), ("Static", m(6), (5, 34, 430, 24)),
+            ("Static", m(7), (5, 64, 80, 24)),
+            ("Edit", None, (90, 58, 298, 24)),
+            ("Button", b"", (393, 55, 28, 30)),
+            ("Button", m(8), (5, 130, 430, 90)),
+            (PANEL, b"", (5, 228, 430, 24)),
+            ("Button", m(2), (0, 0, 102, 24)), (GAUGE, b"", (107, 0, 216, 24)), ("Button", m(3), (328, 0, 102, 24))]
+
+
+def screen2_layout(m):
+    return [("Static", b"", (0, 0, 440, 120)),
+            (PANEL, b"", (5, 130, 430, 35)),
+            ("Static", m(11), (5, 10, 430, 24)),
+            ("Button", m(37), (5, 130, 430, 35)),
+            (PANEL, b"", (5, 175, 430, 24)),
+            ("Button", m(2), (0, 0, 102, 24)), (GAUGE, b"", (107, 0, 216, 24)), ("Button", m(12), (328, 0, 102, 24))]
 
 
 def fail(message):
@@ -138,13 +162,15 @@ class Runner:
             raise AssertionError("cannot read the roster " + path + ": " + done.stderr.decode(errors="replace"))
         return read_lines_from_bytes(done.stdout)
 
-    def drive(self, run, steps, locale="C.UTF-8", pauses=None):
-        """Runs the installer and the automation script; returns the installer's exit code."""
+    def drive(self, run, steps, locale="C.UTF-8", pauses=None, installer=None, env_extra=None):
+        """Runs the installer (the build's, or INSTALLER) and the automation script; returns the
+        installer's exit code and the automation's output."""
         pauses = pauses or {}
         problems = []
         env = dict(self.wine.env)
         env["LC_ALL"] = locale
         env["LANG"] = locale
+        env.update(env_extra or {})
         script = os.path.join(run, "steps.txt")
         sync = os.path.join(run, "sync")
         steps = ["pause " + escape(windows_path(os.path.join(sync, step[6:])).encode()) if step.startswith("pause ") else step
@@ -152,7 +178,7 @@ class Runner:
         with open(script, "w", encoding="latin-1", newline="\n") as f:
             f.write("\n".join(steps) + "\n")
         self.mark("start")
-        installer = subprocess.Popen(self.wine.run(self.args.installer), cwd=os.path.join(run, "addon"), env=env,
+        installer = subprocess.Popen(self.wine.run(installer or self.args.installer), cwd=os.path.join(run, "addon"), env=env,
                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         log_path = os.path.join(run, "automation.log")
         with open(log_path, "wb") as log:
@@ -202,6 +228,7 @@ class Runner:
             path = os.path.join(self.screenshots, name + ".png")
             subprocess.run(["import", "-window", "root", path], check=False, timeout=60)
             print("  screenshot " + path, flush=True)
+            return path
         return take
 
     def scenario(self, name, function):
@@ -259,6 +286,79 @@ def rewrite_lines(path, change):
 def check(condition, message):
     if not condition:
         raise AssertionError(message)
+
+
+class Layout:
+    """What the automation's layout step wrote: the window, its client size, the dialog background
+    colour and every control (class, text as the script writes it, rectangle in its parent, screen
+    position)."""
+
+    def __init__(self, path):
+        self.controls = []
+        with open(path, "rb") as f:
+            for line in f.read().decode("latin-1").splitlines():
+                if line.startswith("control\t"):
+                    _, kind, text, box, screen = line.split("\t")
+                    self.controls.append((kind, text, tuple(int(v) for v in box.split()),
+                                          tuple(int(v) for v in screen.split())))
+                else:
+                    name, *values = line.split()
+                    setattr(self, name, tuple(int(v) for v in values))
+
+    def logo(self):
+        """Screen position and size of the logo: the static control without text at (0, 0)."""
+        for kind, text, box, screen in self.controls:
+            if kind.lower() == "static" and text == "" and box[:2] == (0, 0):
+                return screen + box[2:]
+        raise AssertionError("no logo control in the layout")
+
+
+def check_layout(layout, expected, dpi, tolerance):
+    """Every expected control (class, text, 96-DPI rectangle) is there, at dpi / 96 times its
+    rectangle (within TOLERANCE pixels on every side), and there is no other control."""
+    left = list(layout.controls)
+    for kind, text, box in expected:
+        want = tuple(v * dpi / 96 for v in box)
+        found = None
+        for control in left:
+            if control[0].lower() != kind.lower() or (text is not None and control[1] != escape(text)):
+                continue
+            if all(abs(got - w) <= tolerance for got, w in zip(control[2], want)):
+                found = control
+                break
+        check(found is not None, "no %s %r at %r (x%.2f of %r) among %r" % (kind, text, want, dpi / 96, box, left))
+        left.remove(found)
+    check(not left, "controls that should not be there: %r" % left)
+
+
+def region_rgb(path, x, y, width, height):
+    """The RGB bytes of a rectangle of a screenshot."""
+    return subprocess.run(["convert", path, "+repage", "-crop", "%dx%d+%d+%d" % (width, height, x, y), "+repage",
+                           "-depth", "8", "rgb:-"], capture_output=True, check=True, timeout=120).stdout
+
+
+def picture_rgb(path, face, width, height):
+    """A picture file laid over the dialog background colour, scaled to WIDTH x HEIGHT (when that is
+    not its size) with a triangle filter."""
+    command = ["convert", path, "-background", "rgb(%d,%d,%d)" % face, "-flatten"]
+    command += ["-filter", "Triangle", "-resize", "%dx%d!" % (width, height)]
+    return subprocess.run(command + ["-depth", "8", "rgb:-"], capture_output=True, check=True, timeout=120).stdout
+
+
+def check_logo(screenshot, layout, picture, exact):
+    """The logo on the screen is the add-on's picture: pixel for pixel (within the rounding of the
+    alpha blending) when EXACT, else close to the picture scaled smoothly to the logo's size."""
+    x, y, width, height = layout.logo()
+    shown = region_rgb(screenshot, x, y, width, height)
+    want = picture_rgb(picture, layout.face, width, height)
+    check(len(shown) == len(want) == width * height * 3, "the logo region cannot be read from %s" % screenshot)
+    differences = [abs(a - b) for a, b in zip(shown, want)]
+    if exact:
+        worst = max(differences)
+        check(worst <= 2, "the logo differs from the picture by up to %d in a colour (%s)" % (worst, screenshot))
+    else:
+        mean = sum(differences) / len(differences)
+        check(mean <= 4, "the logo differs from the smoothly scaled picture by %.1f on average (%s)" % (mean, screenshot))
 
 
 def main():
@@ -351,6 +451,31 @@ def run_scenarios(r):
         check(not left, "work files left in temp: %r" % left)
         return copied
 
+    class LayoutFiles:
+        """The layout files of one run: the step that writes one, and the pause action that checks
+        it (and the logo on a screenshot taken then) against a screen's 96-DPI layout."""
+
+        def __init__(self, run):
+            self.run = run
+
+        def path(self, name):
+            return os.path.join(self.run, "layout_%s.txt" % name)
+
+        def step(self, name):
+            return escape(windows_path(self.path(name)).encode())
+
+        def check(self, name, screen, dpi, screenshot):
+            """Screen 1 or 2 at that DPI: its client area, its controls and its logo."""
+            def action():
+                layout = Layout(self.path(name))
+                width, height = (440, 270) if screen == 1 else (440, 215)
+                check(layout.client == (width * dpi // 96, height * dpi // 96),
+                      "client area %r at %d DPI" % (layout.client, dpi))
+                expected = screen1_layout(m) if screen == 1 else screen2_layout(m)
+                check_layout(layout, expected, dpi, 0 if dpi == 96 else 1)
+                check_logo(screenshot(), layout, os.path.join(r.examples, "addon", "data", "install.png"), dpi == 96)
+            return action
+
     # A full installation, the done screen, Back, the folder browser and the close box.
     def install():
         run = r.fresh_copy("install")
@@ -358,6 +483,7 @@ def run_scenarios(r):
         game_path = escape(windows_path(game).encode())
         before = r.roster(os.path.join(game, "data", "perso.dta"))
         addon_roster = r.roster(os.path.join(run, "addon", "data", "perso.dta"))
+        layouts = LayoutFiles(run)
         code, _ = r.drive(run, [
             "window " + title,
             "client 440 270",
@@ -365,6 +491,7 @@ def run_scenarios(r):
             "controls %d" % SCREEN1_CONTROLS,
             "static " + t(8), "static " + t(4), "static " + t(5), "static " + t(6), "static " + t(7),
             "field ",
+            "layout " + layouts.step("screen1"),
             "pause screen1",
             # Tab and Shift+Tab walk the focus through the controls that take it, in creation order.
             "key tab", "focus <edit>",
@@ -383,6 +510,7 @@ def run_scenarios(r):
             "controls %d" % SCREEN2_CONTROLS,
             "nostatic " + t(4),
             "enabled " + t(2) + " || 1", "enabled " + t(12) + " || 1",
+            "layout " + layouts.step("screen2"),
             "pause screen2",
             "click " + t(2),
             "static " + t(4),
@@ -396,7 +524,8 @@ def run_scenarios(r):
             "field " + game_path + "\\\\",
             "close",
             "gone",
-        ], pauses={"screen1": r.screenshot("screen1"), "screen2": r.screenshot("screen2")})
+        ], pauses={"screen1": layouts.check("screen1", 1, 96, r.screenshot("screen1")),
+                   "screen2": layouts.check("screen2", 2, 96, r.screenshot("screen2"))})
         check(code == 0, "exit code %s" % code)
         check_installed(run, before, addon_roster)
         if r.args.tool:
@@ -608,8 +737,41 @@ def run_scenarios(r):
         code, _ = r.drive(run, ["window " + title, "static " + t(4), "key escape", "gone"])
         check(code == 0, "exit code %s" % code)
 
+    # Libraries planted beside the installer under the names of those it loads while it runs
+    # (msimg32.dll, uxtheme.dll), with Wine told to prefer such libraries as Windows does: never
+    # loaded; the system's msimg32 is, and the logo is drawn.
+    def planted_libraries():
+        run = r.fresh_copy("planted")
+        addon = os.path.join(run, "addon")
+        installer = os.path.join(addon, os.path.basename(r.args.installer))
+        shutil.copy(r.args.installer, installer)
+        planted = os.path.join(os.path.dirname(r.args.automation), "planted")
+        for name in ("msimg32.dll", "uxtheme.dll"):
+            shutil.copy(os.path.join(planted, name), os.path.join(addon, name))
+        layouts = LayoutFiles(run)
+        modules = os.path.join(run, "modules.txt")
+        code, _ = r.drive(run, [
+            "window " + title,
+            "static " + t(4),
+            "layout " + layouts.step("screen1"),
+            "modules " + escape(windows_path(modules).encode()),
+            "pause screen1",
+            "close", "gone",
+        ], installer=installer, env_extra={"TRIVELO_WINEDLLOVERRIDES": "msimg32,uxtheme=n,b"},
+            pauses={"screen1": layouts.check("screen1", 1, 96, r.screenshot("screen1_planted"))})
+        check(code == 0, "exit code %s" % code)
+        loaded = [name for name in os.listdir(addon) if name.endswith(".loaded")]
+        check(not loaded, "planted libraries were loaded: %r" % loaded)
+        with open(modules, encoding="latin-1") as f:
+            paths = [line.strip().lower() for line in f if line.strip()]
+        beside = [p for p in paths if p.startswith(windows_path(addon).lower() + "\\") and not p.endswith(".exe")]
+        check(not beside, "modules loaded from the add-on folder: %r" % beside)
+        check(any(p.endswith("\\system32\\msimg32.dll") or p.endswith("\\syswow64\\msimg32.dll") for p in paths),
+              "the system's msimg32.dll is not loaded: %r" % paths)
+
     r.scenario("install", install)
     r.scenario("escape", escape_key)
+    r.scenario("planted_libraries", planted_libraries)
     r.scenario("refused", refused)
     r.scenario("running_game", running_game)
     r.scenario("picture_failures", picture_failures)

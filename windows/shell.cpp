@@ -11,8 +11,10 @@
 #include <cstring>
 
 #include "catalogue_messages.h"
+#include "gauge.h"
 #include "messages.h"
 #include "resource_ids.h"
+#include "system_files.h"
 #include "system_libraries.h"
 
 namespace trivelo::win {
@@ -31,6 +33,9 @@ constexpr UINT kWakeMessage = WM_APP + 1;
 constexpr WORD kCommandNext = 1;
 constexpr WORD kCommandPrevious = 2;
 constexpr WORD kFromAccelerator = 1;
+// While an installation runs, the thread looks at its queue at most this often (milliseconds), and
+// at least every second as long as the installation's file calls keep coming.
+constexpr DWORD kQueueLookInterval = 100;
 
 WindowsShell* g_shell = nullptr;
 WNDPROC g_static_procedure = nullptr;
@@ -79,14 +84,18 @@ bool application_themed() {
   return SUCCEEDED(get_version(&version)) && version.dwMajorVersion >= 6;
 }
 
-// The owner of a message box or of the folder browser: the foreground window when it is ours.
-HWND modal_owner() {
+// The foreground window when it is one of this program's (the main window, a message box, the
+// folder browser), otherwise nothing.
+HWND our_foreground_window() {
   HWND foreground = GetForegroundWindow();
   if (foreground == nullptr) return nullptr;
   DWORD process = 0;
   GetWindowThreadProcessId(foreground, &process);
   return process == GetCurrentProcessId() ? foreground : nullptr;
 }
+
+// The owner of a message box or of the folder browser: the foreground window when it is ours.
+HWND modal_owner() { return our_foreground_window(); }
 
 // While a modal box is open, the thread's other top-level windows take no input: every visible,
 // enabled one that is not the foreground window is disabled and, if topmost, made non-topmost;
@@ -162,6 +171,7 @@ int WindowsShell::run() {
   g_shell = this;
   // Before any library is loaded at run time.
   library_search_restrict();
+  sys::set_file_activity_hook(&WindowsShell::file_activity);
 
   common_controls_ = common_controls_load();
   using InitFunction = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
@@ -337,7 +347,7 @@ void WindowsShell::show_screen(Screen screen, const LineList& catalogue) {
   row_ = make_control(kPanelClass, "", 0, 0, 5, row_top, 430, 24, main_);
   left_ = make_control("Button", text(kMessageBackButton), push_style, 0, 0, 0, 102, 24, row_);
   gauge_ = make_control(PROGRESS_CLASSA, "", 0, 0, 107, 0, 216, 24, row_);
-  if (gauge_ != nullptr) SendMessageA(gauge_, PBM_SETRANGE32, 0, 100);
+  if (gauge_ != nullptr) SendMessageA(gauge_, PBM_SETRANGE32, kGaugeLowest, kGaugeHighest);
   const uint32_t right_text = screen == Screen::Done ? kMessageQuitButton : kMessageInstallButton;
   right_ = make_control("Button", text(right_text), push_style, 0, 328, 0, 102, 24, row_);
 
@@ -349,9 +359,24 @@ void WindowsShell::show_screen(Screen screen, const LineList& catalogue) {
 
 void WindowsShell::set_gauge(int value) {
   if (gauge_ == nullptr) return;
-  SendMessageA(gauge_, PBM_SETPOS, static_cast<WPARAM>(value), 0);
-  // An installation runs without serving the event loop: draw now.
-  UpdateWindow(gauge_);
+  // An installation runs without serving the event loop: the value is drawn now.
+  gauge_show(gauge_, value);
+  keep_alive();
+}
+
+void WindowsShell::keep_alive() {
+  // A look at the queue that removes nothing: the system sees the thread alive (never "Not
+  // responding") and messages that other programs send are answered; input and close requests
+  // stay queued for the event loop.
+  const DWORD now = GetTickCount();
+  if (now - last_queue_look_ < kQueueLookInterval) return;
+  last_queue_look_ = now;
+  MSG message;
+  PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+}
+
+void WindowsShell::file_activity() {
+  if (g_shell != nullptr && g_shell->main_ != nullptr) g_shell->keep_alive();
 }
 
 void WindowsShell::set_busy(bool on) {
@@ -426,6 +451,9 @@ void WindowsShell::queue_event(Event event) {
 
 void WindowsShell::event_loop() {
   MSG message;
+  // Escape presses made before the loop starts (in another program, before this one ran) are
+  // dropped: the key's "pressed since the last query" bit belongs to the whole session.
+  GetAsyncKeyState(VK_ESCAPE);
   while (!quit_) {
     if (!pending_.empty()) {
       const Event event = pending_.front();
@@ -444,12 +472,23 @@ void WindowsShell::event_loop() {
       TranslateMessage(&message);
       DispatchMessageA(&message);
     }
-    // Every other message: has Escape been pressed since the last look?
-    if (GetAsyncKeyState(VK_ESCAPE) & 1) quit_ = flow_.handle_event(Event::Escape);
+    if (escape_pressed(message)) quit_ = flow_.handle_event(Event::Escape);
   }
 }
 
+bool WindowsShell::escape_pressed(const MSG& message) const {
+  // Every other message: has Escape been pressed since the last look? The bit is read (and so
+  // cleared) on every turn, but counts only while one of this program's windows is in the
+  // foreground: a press in another program is not the player's answer to this one.
+  const bool pressed_since = (GetAsyncKeyState(VK_ESCAPE) & 1) != 0;
+  if (pressed_since && our_foreground_window() != nullptr) return true;
+  // The key's own message to one of our windows, which another program reading the bit cannot take
+  // away.
+  return message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE;
+}
+
 void WindowsShell::shutdown() {
+  sys::set_file_activity_hook(nullptr);
   if (main_ != nullptr) {
     destroy_screen();
     DestroyWindow(main_);
@@ -572,6 +611,10 @@ LRESULT WindowsShell::on_main_message(HWND window, UINT message, WPARAM w, LPARA
     case kWakeMessage:
       // Taken by a modal box's own loop: the pending event waits for the event loop.
       return 0;
+    case WM_ACTIVATEAPP:
+      // Coming back from another program: an Escape pressed there is not for this one.
+      if (w) GetAsyncKeyState(VK_ESCAPE);
+      break;
     default:
       break;
   }

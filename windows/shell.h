@@ -50,18 +50,21 @@ class WindowsShell final : public FrontEnd {
   static LRESULT CALLBACK main_procedure(HWND window, UINT message, WPARAM w, LPARAM l);
   static LRESULT CALLBACK panel_procedure(HWND window, UINT message, WPARAM w, LPARAM l);
   static LRESULT CALLBACK logo_procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+  static void file_activity();
   LRESULT on_main_message(HWND window, UINT message, WPARAM w, LPARAM l);
 
   bool register_classes();
   bool open_main_window();
   bool create_logo();
   void event_loop();
+  bool escape_pressed(const MSG& message) const;
   void shutdown();
 
   HWND make_control(const char* window_class, const char* text, DWORD style, DWORD ex_style, int x, int y, int w,
                     int h, HWND parent);
   void destroy_screen();
   void set_client_height(int height);
+  void keep_alive();
   void move_focus(bool forward);
   void draw_browse_button(const DRAWITEMSTRUCT& item);
   void queue_event(Event event);
@@ -78,6 +81,8 @@ class WindowsShell final : public FrontEnd {
   HWND logo_ = nullptr;
   std::unique_ptr<Picture> browse_picture_;
   std::unique_ptr<Picture> logo_picture_;
+  // When the thread last looked at its message queue while busy (GetTickCount).
+  DWORD last_queue_look_ = 0;
 
   // Controls of the current screen.
   Screen screen_ = Screen::ChooseFolder;

@@ -13,6 +13,7 @@ run the build's programs only through a slow emulator (32-bit code without nativ
 """
 import argparse
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -331,6 +332,25 @@ def check_layout(layout, expected, dpi, tolerance):
     check(not left, "controls that should not be there: %r" % left)
 
 
+def big_addon(addon, characters):
+    """Turns an add-on folder into one of CHARACTERS characters: a roster line and, for every
+    pattern, an image of each (the sample add-on's images used in turn)."""
+    lines = b"".join(b"Keeper %d;%d;Lighthouse %d;Counts the waves\n" % (k, 20 + k % 50, k)
+                     for k in range(1, characters + 1))
+    with open(os.path.join(addon, "data", "perso.dta"), "wb") as f:
+        f.write(support.scramble(lines))
+    data = os.path.join(addon, "data")
+    for pattern in read_lines(os.path.join(addon, "texte", "trivlo_extension_fichiers.txt")):
+        pattern = pattern.rstrip(support.BLANKS)
+        if not pattern:
+            continue
+        for k in range(1, characters + 1):
+            source = os.path.join(data, avatar_name(pattern, (k - 1) % 3 + 1).decode("latin-1") + ".png")
+            target = os.path.join(data, avatar_name(pattern, k).decode("latin-1") + ".png")
+            if k > 3:
+                shutil.copyfile(source, target)
+
+
 def region_rgb(path, x, y, width, height):
     """The RGB bytes of a rectangle of a screenshot."""
     return subprocess.run(["convert", path, "+repage", "-crop", "%dx%d+%d+%d" % (width, height, x, y), "+repage",
@@ -402,6 +422,7 @@ def main():
     wine = Wine(os.path.join(here, "..", "..", "scripts", "wine-run"),
                 os.path.abspath(args.prefix or os.path.join(args.work, "wine-prefix")))
     runner = Runner(args, wine)
+    runner.machine = machine
     try:
         run_scenarios(runner)
     finally:
@@ -737,6 +758,59 @@ def run_scenarios(r):
         code, _ = r.drive(run, ["window " + title, "static " + t(4), "key escape", "gone"])
         check(code == 0, "exit code %s" % code)
 
+    # Escape belongs to the installer: pressed in another program (before the installer runs, while
+    # it is in the background, then coming back to it) it is no answer to the installer; pressed in
+    # the installer's window it ends it.
+    def escape_elsewhere():
+        run = r.fresh_copy("escape_elsewhere")
+        code, _ = r.drive(run, [
+            "game-window Another program",
+            "game-key escape",
+            "window " + title,
+            "static " + t(4),
+            "game-key escape",
+            "mouse-over",
+            "game-key escape",
+            "activate",
+            "mouse-over",
+            "sleep 1000",
+            "present", "static " + t(4),
+            "key escape",
+            "gone",
+        ])
+        check(code == 0, "exit code %s" % code)
+
+    # A long installation (hundreds of characters): the window answers other programs' messages
+    # within a second all along and the system never takes it for hung; a close request or an
+    # Escape made meanwhile ends the program once the installation is complete.
+    def alive():
+        characters = 300
+        for ending in ("close", "key escape"):
+            run = r.fresh_copy("alive")
+            game = os.path.join(run, "game")
+            big_addon(os.path.join(run, "addon"), characters)
+            before = r.roster(os.path.join(game, "data", "perso.dta"))
+            addon_roster = r.roster(os.path.join(run, "addon", "data", "perso.dta"))
+            code, output = r.drive(run, [
+                "window " + title,
+                "type " + escape(windows_path(game).encode()),
+                "ping-start 200",
+                "click " + t(3),
+                "sleep 1500",
+                ending,
+                "timeout 600",
+                "gone",
+                "ping-stop",
+            ])
+            check(code == 0, "exit code %s" % code)
+            check_installed(run, before, addon_roster)
+            pinged = re.search(r"pinged (\d+) times, longest wait (\d+) ms", output)
+            check(pinged is not None, "no ping figures:\n" + output)
+            print("  %s: %s pings answered, the longest after %s ms" % (ending, pinged.group(1), pinged.group(2)),
+                  flush=True)
+            check(int(pinged.group(1)) >= 5, "the installation was too short to show anything (%s pings)" %
+                  pinged.group(1))
+
     # Libraries planted beside the installer under the names of those it loads while it runs
     # (msimg32.dll, uxtheme.dll), with Wine told to prefer such libraries as Windows does: never
     # loaded; the system's msimg32 is, and the logo is drawn.
@@ -771,6 +845,7 @@ def run_scenarios(r):
 
     r.scenario("install", install)
     r.scenario("escape", escape_key)
+    r.scenario("escape_elsewhere", escape_elsewhere)
     r.scenario("planted_libraries", planted_libraries)
     r.scenario("refused", refused)
     r.scenario("running_game", running_game)
@@ -779,6 +854,10 @@ def run_scenarios(r):
     r.scenario("french", french)
     r.scenario("russian", russian)
     r.scenario("full_disk", full_disk)
+    # Hundreds of characters, twice: the 64-bit build runs it (the shell is the same code in both),
+    # which keeps the pipeline of the emulated 32-bit Wine short.
+    if r.machine == "amd64":
+        r.scenario("alive", alive)
 
 
 if __name__ == "__main__":

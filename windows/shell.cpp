@@ -181,7 +181,7 @@ int WindowsShell::run() {
   controls.dwICC = ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES;
   if (init_controls != nullptr) init_controls(&controls);
   com_initialised_ = SUCCEEDED(CoInitialize(nullptr));
-  font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  // The control font, DEFAULT_GUI_FONT at 96 DPI, is chosen when the window's DPI is known.
   alpha_blend_load();
   g_theme.load();
 
@@ -196,6 +196,8 @@ int WindowsShell::run() {
   // Both pictures are tried, the browse button's first, so that one failure shows for both.
   browse_picture_ = Picture::load("data\\file_select.png");
   logo_picture_ = Picture::load("data\\install.png");
+  if (browse_picture_ != nullptr) browse_picture_->set_dpi(dpi_);
+  if (logo_picture_ != nullptr) logo_picture_->set_dpi(dpi_);
   const bool logo_placed = logo_picture_ != nullptr && create_logo();
   if (browse_picture_ == nullptr || !logo_placed) {
     show_message(kFailureTitle, kCantAddLogo, MessageKind::InstallFailed);
@@ -243,13 +245,27 @@ bool WindowsShell::register_classes() {
 bool WindowsShell::open_main_window() {
   if (!register_classes()) return false;
 
-  RECT outer = {0, 0, kClientWidth, kClientHeightAtCreation};
-  AdjustWindowRectEx(&outer, kMainStyle, FALSE, kMainExStyle);
-  const int width = outer.right - outer.left;
-  const int height = outer.bottom - outer.top;
-  main_ = CreateWindowExA(kMainExStyle, kMainClass, flow_.window_title().c_str(), kMainStyle, 0, 0, width, height,
+  // A window at (0, 0) is on the primary monitor, whose DPI the system's usually is; where the
+  // window finds itself at another, it takes that one's size.
+  dpi_ = system_dpi();
+  const auto outer_size = [this](int client_height) {
+    RECT outer = {0, 0, dpi_scale(kClientWidth, dpi_), dpi_scale(client_height, dpi_)};
+    client_to_window_rect(outer, kMainStyle, kMainExStyle, dpi_);
+    return SIZE{outer.right - outer.left, outer.bottom - outer.top};
+  };
+  SIZE outer = outer_size(kClientHeightAtCreation);
+  main_ = CreateWindowExA(kMainExStyle, kMainClass, flow_.window_title().c_str(), kMainStyle, 0, 0, outer.cx, outer.cy,
                           nullptr, nullptr, instance_, nullptr);
   if (main_ == nullptr) return false;
+  const unsigned dpi = window_dpi(main_);
+  if (dpi != dpi_) {
+    dpi_ = dpi;
+    outer = outer_size(kClientHeightAtCreation);
+    SetWindowPos(main_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  font_ = std::make_unique<ControlFont>(dpi_);
+  const int width = outer.cx;
+  const int height = outer.cy;
 
   // Centred on the primary screen; the later changes of height keep this top-left corner.
   const int screen_width = GetSystemMetrics(SM_CXSCREEN);
@@ -270,26 +286,37 @@ bool WindowsShell::open_main_window() {
 }
 
 bool WindowsShell::create_logo() {
-  logo_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_NOTIFY, 0, 0, 440, 120, main_, nullptr,
-                          instance_, nullptr);
+  logo_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_NOTIFY, 0, 0, dpi_scale(440, dpi_),
+                          dpi_scale(120, dpi_), main_, nullptr, instance_, nullptr);
   if (logo_ == nullptr) return false;
   // The static control paints nothing itself: the picture is drawn over the window background.
   g_static_procedure = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(logo_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowsShell::logo_procedure)));
-  // Setting the picture gives the control the picture's own size.
-  SetWindowPos(logo_, nullptr, 0, 0, logo_picture_->width(), logo_picture_->height(),
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  InvalidateRect(logo_, nullptr, TRUE);
+  fit_logo();
   return true;
 }
 
-HWND WindowsShell::make_control(const char* window_class, const char* text, DWORD style, DWORD ex_style, int x,
-                                int y, int w, int h, HWND parent) {
-  HWND control = CreateWindowExA(ex_style, window_class, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
-                                 nullptr, instance_, nullptr);
+void WindowsShell::fit_logo() {
+  if (logo_ == nullptr || logo_picture_ == nullptr) return;
+  // Setting the picture gives the control the picture's own size (at the window's DPI).
+  SetWindowPos(logo_, nullptr, 0, 0, logo_picture_->width(), logo_picture_->height(),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(logo_, nullptr, TRUE);
+}
+
+HWND WindowsShell::make_control(const char* window_class, const char* text, DWORD style, DWORD ex_style, const Box& box,
+                                HWND parent) {
+  // A panel's children lie in the panel; every other control lies in the main window.
+  Box origin;
+  for (const PlacedControl& placed : controls_) {
+    if (placed.window == parent) origin = placed.box;
+  }
+  const Box at = dpi_scale(box, origin, dpi_);
+  HWND control = CreateWindowExA(ex_style, window_class, text, WS_CHILD | WS_VISIBLE | style, at.x, at.y, at.width,
+                                 at.height, parent, nullptr, instance_, nullptr);
   if (control != nullptr) {
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    focus_order_.push_back(control);
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_->handle()), FALSE);
+    controls_.push_back(PlacedControl{control, box, origin});
   }
   return control;
 }
@@ -301,14 +328,44 @@ void WindowsShell::destroy_screen() {
     *control = nullptr;
   }
   left_ = gauge_ = right_ = path_ = browse_ = nullptr;
-  focus_order_.clear();
+  controls_.clear();
 }
 
 void WindowsShell::set_client_height(int height) {
-  RECT outer = {0, 0, kClientWidth, height};
-  AdjustWindowRectEx(&outer, kMainStyle, FALSE, kMainExStyle);
-  SetWindowPos(main_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  client_height_ = height;
+  const int width_px = dpi_scale(kClientWidth, dpi_);
+  const int height_px = dpi_scale(height, dpi_);
+  RECT outer = {0, 0, width_px, height_px};
+  client_to_window_rect(outer, kMainStyle, kMainExStyle, dpi_);
+  SIZE size = {outer.right - outer.left, outer.bottom - outer.top};
+  SetWindowPos(main_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // A system that draws the frame at another DPI than the one it gives metrics for (one that scales
+  // no window frames) leaves another client size: that difference is made good once.
+  RECT client;
+  if (!IsIconic(main_) && GetClientRect(main_, &client) && client.right > 0 && client.bottom > 0 &&
+      (client.right != width_px || client.bottom != height_px)) {
+    size.cx += width_px - client.right;
+    size.cy += height_px - client.bottom;
+    SetWindowPos(main_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void WindowsShell::apply_dpi(unsigned dpi) {
+  if (dpi == 0 || dpi == dpi_) return;
+  dpi_ = dpi;
+  // The controls take the new font before the old one is deleted.
+  std::unique_ptr<ControlFont> font = std::make_unique<ControlFont>(dpi_);
+  if (browse_picture_ != nullptr) browse_picture_->set_dpi(dpi_);
+  if (logo_picture_ != nullptr) logo_picture_->set_dpi(dpi_);
+  fit_logo();
+  for (const PlacedControl& control : controls_) {
+    const Box at = dpi_scale(control.box, control.parent, dpi_);
+    SetWindowPos(control.window, nullptr, at.x, at.y, at.width, at.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageA(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(font->handle()), FALSE);
+  }
+  font_ = std::move(font);
+  set_client_height(client_height_);
+  RedrawWindow(main_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void WindowsShell::show_screen(Screen screen, const LineList& catalogue) {
@@ -321,21 +378,21 @@ void WindowsShell::show_screen(Screen screen, const LineList& catalogue) {
   int client_height;
 
   if (screen == Screen::Done) {
-    panel_ = make_control(kPanelClass, "", 0, 0, 5, 130, 430, 35, main_);
-    make_control("Static", text(kMessageDoneText), info_style, 0, 5, 10, 430, 24, panel_);
-    frame_ = make_control("Button", text(kMessageDoneFrameWindows), BS_GROUPBOX | WS_GROUP, 0, 5, 130, 430, 35, main_);
+    panel_ = make_control(kPanelClass, "", 0, 0, {5, 130, 430, 35}, main_);
+    make_control("Static", text(kMessageDoneText), info_style, 0, {5, 10, 430, 24}, panel_);
+    frame_ = make_control("Button", text(kMessageDoneFrameWindows), BS_GROUPBOX | WS_GROUP, 0, {5, 130, 430, 35}, main_);
     row_top = 175;
     client_height = kClientHeightScreen2;
   } else {
-    panel_ = make_control(kPanelClass, "", 0, 0, 5, 130, 430, 90, main_);
-    make_control("Static", text(kMessageExplanation1), info_style, 0, 5, 10, 430, 24, panel_);
-    make_control("Static", text(kMessageExplanation2), info_style, 0, 5, 22, 430, 24, panel_);
-    make_control("Static", text(kMessageExplanation3), info_style, 0, 5, 34, 430, 24, panel_);
-    make_control("Static", text(kMessagePathLabel), SS_LEFT | SS_NOPREFIX | WS_GROUP, 0, 5, 64, 80, 24, panel_);
-    path_ = make_control("Edit", "", ES_AUTOHSCROLL | WS_GROUP | WS_TABSTOP, WS_EX_CLIENTEDGE, 90, 58, 298, 24, panel_);
+    panel_ = make_control(kPanelClass, "", 0, 0, {5, 130, 430, 90}, main_);
+    make_control("Static", text(kMessageExplanation1), info_style, 0, {5, 10, 430, 24}, panel_);
+    make_control("Static", text(kMessageExplanation2), info_style, 0, {5, 22, 430, 24}, panel_);
+    make_control("Static", text(kMessageExplanation3), info_style, 0, {5, 34, 430, 24}, panel_);
+    make_control("Static", text(kMessagePathLabel), SS_LEFT | SS_NOPREFIX | WS_GROUP, 0, {5, 64, 80, 24}, panel_);
+    path_ = make_control("Edit", "", ES_AUTOHSCROLL | WS_GROUP | WS_TABSTOP, WS_EX_CLIENTEDGE, {90, 58, 298, 24}, panel_);
     // Owner-drawn: the face shows the browse picture.
-    browse_ = make_control("BUTTON", "", WS_TABSTOP | BS_OWNERDRAW, 0, 393, 55, 28, 30, panel_);
-    frame_ = make_control("Button", text(kMessageChooseFolderFrame), BS_GROUPBOX | WS_GROUP, 0, 5, 130, 430, 90, main_);
+    browse_ = make_control("BUTTON", "", WS_TABSTOP | BS_OWNERDRAW, 0, {393, 55, 28, 30}, panel_);
+    frame_ = make_control("Button", text(kMessageChooseFolderFrame), BS_GROUPBOX | WS_GROUP, 0, {5, 130, 430, 90}, main_);
     row_top = 228;
     client_height = kClientHeightScreen1;
   }
@@ -344,12 +401,12 @@ void WindowsShell::show_screen(Screen screen, const LineList& catalogue) {
   if (frame_ != nullptr && panel_ != nullptr) {
     SetWindowPos(frame_, panel_, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
-  row_ = make_control(kPanelClass, "", 0, 0, 5, row_top, 430, 24, main_);
-  left_ = make_control("Button", text(kMessageBackButton), push_style, 0, 0, 0, 102, 24, row_);
-  gauge_ = make_control(PROGRESS_CLASSA, "", 0, 0, 107, 0, 216, 24, row_);
+  row_ = make_control(kPanelClass, "", 0, 0, {5, row_top, 430, 24}, main_);
+  left_ = make_control("Button", text(kMessageBackButton), push_style, 0, {0, 0, 102, 24}, row_);
+  gauge_ = make_control(PROGRESS_CLASSA, "", 0, 0, {107, 0, 216, 24}, row_);
   if (gauge_ != nullptr) SendMessageA(gauge_, PBM_SETRANGE32, kGaugeLowest, kGaugeHighest);
   const uint32_t right_text = screen == Screen::Done ? kMessageQuitButton : kMessageInstallButton;
-  right_ = make_control("Button", text(right_text), push_style, 0, 328, 0, 102, 24, row_);
+  right_ = make_control("Button", text(right_text), push_style, 0, {328, 0, 102, 24}, row_);
 
   screen_ = screen;
   set_gauge(screen_ == Screen::Done ? 100 : 5);
@@ -495,6 +552,7 @@ void WindowsShell::shutdown() {
     main_ = nullptr;
     logo_ = nullptr;
   }
+  font_.reset();
   if (classes_registered_) {
     UnregisterClassA(kMainClass, instance_);
     UnregisterClassA(kPanelClass, instance_);
@@ -516,7 +574,8 @@ void WindowsShell::shutdown() {
 
 void WindowsShell::move_focus(bool forward) {
   std::vector<HWND> stops;
-  for (HWND control : focus_order_) {
+  for (const PlacedControl& placed : controls_) {
+    HWND control = placed.window;
     if ((GetWindowLongA(control, GWL_STYLE) & WS_TABSTOP) && IsWindowVisible(control) && IsWindowEnabled(control)) {
       stops.push_back(control);
     }
@@ -543,7 +602,7 @@ void WindowsShell::draw_browse_button(const DRAWITEMSTRUCT& item) {
   RECT face = item.rcItem;
   const bool pressed = (item.itemState & ODS_SELECTED) != 0;
   const bool disabled = (item.itemState & ODS_DISABLED) != 0;
-  int inset = 2;
+  int inset = dpi_scale(2, dpi_);
   bool drawn = false;
   if (application_themed() && g_theme.open && g_theme.draw_background && g_theme.close) {
     HTHEME theme = g_theme.open(item.hwndItem, L"BUTTON");
@@ -555,7 +614,7 @@ void WindowsShell::draw_browse_button(const DRAWITEMSTRUCT& item) {
       }
       g_theme.draw_background(theme, dc, BP_PUSHBUTTON, state, &item.rcItem, nullptr);
       g_theme.close(theme);
-      inset = 4;
+      inset = dpi_scale(4, dpi_);
       drawn = true;
     }
   }
@@ -567,7 +626,7 @@ void WindowsShell::draw_browse_button(const DRAWITEMSTRUCT& item) {
   if (browse_picture_ != nullptr) {
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, face.left, face.top, face.right, face.bottom);
-    const int shift = pressed ? 1 : 0;
+    const int shift = pressed ? dpi_scale(1, dpi_) : 0;
     const int x = face.left + ((face.right - face.left) - browse_picture_->width()) / 2 + shift;
     const int y = face.top + ((face.bottom - face.top) - browse_picture_->height()) / 2 + shift;
     browse_picture_->draw(dc, x, y);
@@ -615,6 +674,26 @@ LRESULT WindowsShell::on_main_message(HWND window, UINT message, WPARAM w, LPARA
       // Coming back from another program: an Escape pressed there is not for this one.
       if (w) GetAsyncKeyState(VK_ESCAPE);
       break;
+    case WM_GETDPISCALEDSIZE: {
+      // The size at the new DPI, before the system suggests a rectangle for it.
+      SIZE* size = reinterpret_cast<SIZE*>(l);
+      const unsigned dpi = static_cast<unsigned>(w);
+      RECT outer = {0, 0, dpi_scale(kClientWidth, dpi), dpi_scale(client_height_, dpi)};
+      client_to_window_rect(outer, kMainStyle, kMainExStyle, dpi);
+      size->cx = outer.right - outer.left;
+      size->cy = outer.bottom - outer.top;
+      return TRUE;
+    }
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another scale: the suggested rectangle, then the layout at that DPI.
+      const RECT* suggested = reinterpret_cast<const RECT*>(l);
+      if (suggested != nullptr) {
+        SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+      if (window == main_) apply_dpi(LOWORD(w));
+      return 0;
+    }
     default:
       break;
   }

@@ -41,6 +41,10 @@
 //                              background colour and every control (class, text, rectangle in its
 //                              parent, screen position), one a line, in creation order
 //   modules FILE               write the path of every module loaded in the target's process
+//   dpi N                      set the display scale of programs started from now on (LogPixels)
+//   dpi-changed N X Y          tell the target, as Windows does when it moves to a monitor of
+//                              another scale, that its DPI is now N, suggesting the window's
+//                              rectangle scaled to it at (X, Y)
 //   ping-start MS              from now on, every MS milliseconds, ask the target to answer an empty
 //                              message (WM_NULL) within one second, from another thread
 //   ping-stop                  stop asking; fail if an answer was missing or the system took the
@@ -685,6 +689,41 @@ void run_step(const std::string& command, const std::string& raw_argument) {
     CloseHandle(process);
     if (!out) fail("cannot write " + shown);
     note(std::to_string(modules.size()) + " modules written to " + shown);
+  } else if (command == "dpi") {
+    HKEY desktop = nullptr;
+    const DWORD dpi = static_cast<DWORD>(std::atoi(argument.c_str()));
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &desktop,
+                        nullptr) != ERROR_SUCCESS ||
+        RegSetValueExA(desktop, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi) !=
+            ERROR_SUCCESS) {
+      fail("cannot set LogPixels");
+    }
+    RegCloseKey(desktop);
+    note("LogPixels " + std::to_string(dpi));
+  } else if (command == "dpi-changed") {
+    need_target();
+    int dpi = 0, x = 0, y = 0;
+    std::istringstream(argument) >> dpi >> x >> y;
+    RECT window;
+    GetWindowRect(g_target, &window);
+    // Windows suggests the window's rectangle scaled from the old DPI to the new one.
+    const UINT old_dpi = GetDpiForWindow(g_target);
+    RECT suggested = {x, y, x + MulDiv(window.right - window.left, dpi, static_cast<int>(old_dpi)),
+                      y + MulDiv(window.bottom - window.top, dpi, static_cast<int>(old_dpi))};
+    // The rectangle travels by address: it is written into the target's own memory first.
+    HANDLE process = target_process(PROCESS_VM_OPERATION | PROCESS_VM_WRITE);
+    void* remote = VirtualAllocEx(process, nullptr, sizeof suggested, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (remote == nullptr || !WriteProcessMemory(process, remote, &suggested, sizeof suggested, nullptr)) {
+      CloseHandle(process);
+      fail("cannot write the suggested rectangle into the target");
+    }
+    DWORD_PTR result;
+    const bool answered = SendMessageTimeoutA(g_target, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                                              reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, 5000, &result) != 0;
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    if (!answered) fail("the target did not take WM_DPICHANGED");
+    note("DPI changed to " + std::to_string(dpi));
   } else if (command == "ping-start") {
     need_target();
     if (g_pinger != nullptr) fail("ping-start: already pinging");

@@ -232,6 +232,19 @@ class Runner:
             return path
         return take
 
+    def set_dpi(self, dpi):
+        """Sets the display scale of the programs started from now on (LogPixels)."""
+        run = os.path.join(self.args.work, "run", "dpi")
+        os.makedirs(run, exist_ok=True)
+        script = os.path.join(run, "dpi.txt")
+        with open(script, "w") as f:
+            f.write("dpi %d\n" % dpi)
+        done = subprocess.run(self.wine.run(self.args.automation, windows_path(script)), env=self.wine.env,
+                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                              timeout=300)
+        if done.returncode != 0:
+            raise AssertionError("cannot set the display scale to %d DPI" % dpi)
+
     def scenario(self, name, function):
         if self.args.only and name not in self.args.only:
             return
@@ -330,6 +343,22 @@ def check_layout(layout, expected, dpi, tolerance):
         check(found is not None, "no %s %r at %r (x%.2f of %r) among %r" % (kind, text, want, dpi / 96, box, left))
         left.remove(found)
     check(not left, "controls that should not be there: %r" % left)
+
+
+def chain(*actions):
+    """One pause action made of several."""
+    def action():
+        for a in actions:
+            a()
+    return action
+
+
+def window_at(layout_path, x, y):
+    """A pause action: the window's top-left corner is at (x, y)."""
+    def action():
+        window = Layout(layout_path).window
+        check(window[:2] == (x, y), "the window is at %r, expected (%d, %d)" % (window[:2], x, y))
+    return action
 
 
 def big_addon(addon, characters):
@@ -437,6 +466,8 @@ def have_locale(name):
 
 
 def run_scenarios(r):
+    # A run cut short at 144 DPI would leave the prefix there.
+    r.set_dpi(96)
     english = Addon(os.path.join(r.examples, "addon"), 1)
     m = english.msg
     title = escape(english.window_title())
@@ -758,6 +789,60 @@ def run_scenarios(r):
         code, _ = r.drive(run, ["window " + title, "static " + t(4), "key escape", "gone"])
         check(code == 0, "exit code %s" % code)
 
+    # At 144 DPI (150 %) the window, both screens, every control and the logo are 1.5 times their
+    # 96-DPI size, and an installation runs as at 96 DPI.
+    def display_scale():
+        run = r.fresh_copy("display_scale")
+        game = os.path.join(run, "game")
+        before = r.roster(os.path.join(game, "data", "perso.dta"))
+        addon_roster = r.roster(os.path.join(run, "addon", "data", "perso.dta"))
+        layouts = LayoutFiles(run)
+        r.set_dpi(144)
+        try:
+            code, _ = r.drive(run, [
+                "window " + title,
+                "client 660 405",
+                "layout " + layouts.step("screen1"),
+                "pause screen1",
+                "type " + escape(windows_path(game).encode()),
+                "click " + t(3),
+                "static " + t(11), "gauge 100",
+                "client 660 322",
+                "layout " + layouts.step("screen2"),
+                "pause screen2",
+                "click " + t(12),
+                "gone",
+            ], pauses={"screen1": layouts.check("screen1", 1, 144, r.screenshot("screen1_144dpi")),
+                       "screen2": layouts.check("screen2", 2, 144, r.screenshot("screen2_144dpi"))})
+        finally:
+            r.set_dpi(96)
+        check(code == 0, "exit code %s" % code)
+        check_installed(run, before, addon_roster)
+
+    # Moved to a monitor of another scale (WM_DPICHANGED, which Wine does not send itself: the test
+    # sends it), the window takes the suggested place and lays itself out again; back at 96 DPI it is
+    # pixel for pixel as before.
+    def dpi_change():
+        run = r.fresh_copy("dpi_change")
+        layouts = LayoutFiles(run)
+        code, _ = r.drive(run, [
+            "window " + title,
+            "client 440 270",
+            "dpi-changed 144 40 30",
+            "client 660 405",
+            "layout " + layouts.step("at144"),
+            "pause at144",
+            "dpi-changed 96 60 50",
+            "client 440 270",
+            "layout " + layouts.step("at96"),
+            "pause at96",
+            "close", "gone",
+        ], pauses={"at144": chain(layouts.check("at144", 1, 144, r.screenshot("screen1_dpi_changed_144")),
+                                  window_at(layouts.path("at144"), 40, 30)),
+                   "at96": chain(layouts.check("at96", 1, 96, r.screenshot("screen1_dpi_changed_96")),
+                                 window_at(layouts.path("at96"), 60, 50))})
+        check(code == 0, "exit code %s" % code)
+
     # Escape belongs to the installer: pressed in another program (before the installer runs, while
     # it is in the background, then coming back to it) it is no answer to the installer; pressed in
     # the installer's window it ends it.
@@ -846,6 +931,8 @@ def run_scenarios(r):
     r.scenario("install", install)
     r.scenario("escape", escape_key)
     r.scenario("escape_elsewhere", escape_elsewhere)
+    r.scenario("display_scale", display_scale)
+    r.scenario("dpi_change", dpi_change)
     r.scenario("planted_libraries", planted_libraries)
     r.scenario("refused", refused)
     r.scenario("running_game", running_game)

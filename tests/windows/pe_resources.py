@@ -6,7 +6,8 @@
 - icon group 1: one image, 512 x 512, 32 bits per pixel, stored as a PNG (RGBA, 8 bits a sample);
 - the manifest (resource 24/1): common controls 6.0.0.0 for the program's own architecture (x86
   for an i386 program, amd64 for an x86-64 one), the invoker's execution level without UI access,
-  and the supported Windows versions 7 to 11;
+  the supported Windows versions 7 to 11, and per-monitor DPI awareness (version 2, then version 1,
+  and "true/pm" for the systems that read only the older setting);
 - the import table: only libraries on Windows' list of known DLLs, which the loader takes from the
   system folder alone (a library of another name beside the program would be loaded from there);
 - the version block: file and product version 1.0.0.0 in the fixed part and in the texts, the
@@ -225,6 +226,21 @@ def check_manifest(pe, problems):
     for identifier, name in SUPPORTED_OS.items():
         if identifier not in declared:
             problems.append("the manifest does not declare %s as supported" % name)
+
+    settings_2016 = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
+    settings_2005 = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
+    awareness = [element.text or "" for element in root.iter(settings_2016 + "dpiAwareness")]
+    aware = [element.text or "" for element in root.iter(settings_2005 + "dpiAware")]
+    forms = [form.strip().lower() for form in awareness[0].split(",")] if len(awareness) == 1 else []
+    if forms[:2] != ["permonitorv2", "permonitor"]:
+        problems.append("DPI awareness %r, expected \"PerMonitorV2, PerMonitor\"" % awareness)
+    if [a.strip().lower() for a in aware] != ["true/pm"]:
+        problems.append("dpiAware %r, expected \"true/pm\" for the systems without dpiAwareness" % aware)
+    for element in root.iter():
+        if element.tag in (settings_2016 + "dpiAwareness", settings_2005 + "dpiAware"):
+            parents = [p for p in root.iter() if element in list(p)]
+            if not parents or parents[0].tag != v3 + "windowsSettings":
+                problems.append("%s is not in the asm.v3 application's windowsSettings" % element.tag)
 
 
 def check_imports(pe, problems):

@@ -13,6 +13,7 @@
 //   last_file_error, rename_file,
 //   move_into_place, flush_file,
 //   flush_folder, flush_renamed
+//   set_file_activity_hook              win32.cpp           -                   -
 // stdio_files.cpp opens its files through open_file (stdio_open.h), which win32.cpp and posix.cpp
 // define.
 #pragma once
@@ -146,5 +147,13 @@ bool flush_folder(const std::string& folder);
 // through or not, is not on the disk before) and on the folder where it gives a handle; a POSIX
 // host: an fsync of the folder, which holds the renames; the Amiga family: a flush of the volume.
 bool flush_renamed(const std::string& folder, const std::vector<std::string>& files);
+
+// An installation makes thousands of the calls above (every image is copied, flushed, renamed) and
+// may keep its thread busy for many seconds. Where a hook is set, the Win32 calls call it as each
+// of them starts, leaving the system's last error and errno as they were, so that a window on that
+// thread can show the system it is alive. The Windows shell sets one; none is set by default, and
+// the other families have no such hook.
+using FileActivityHook = void (*)();
+void set_file_activity_hook(FileActivityHook hook);
 
 }  // namespace trivelo::sys

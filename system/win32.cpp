@@ -20,11 +20,28 @@ namespace trivelo::sys {
 
 namespace {
 DWORD attributes(const std::string& path) { return GetFileAttributesA(path.c_str()); }
+
+FileActivityHook g_file_activity_hook = nullptr;
+
+// Tells the hook that a file call starts; the call's error reporting is left untouched.
+void file_activity() {
+  if (g_file_activity_hook == nullptr) return;
+  const DWORD error = GetLastError();
+  const int saved_errno = errno;
+  g_file_activity_hook();
+  SetLastError(error);
+  errno = saved_errno;
+}
 }  // namespace
+
+void set_file_activity_hook(FileActivityHook hook) { g_file_activity_hook = hook; }
 
 std::FILE* open_file(const std::string& name, const char* mode) { return std::fopen(name.c_str(), mode); }
 
-bool exists(const std::string& path) { return attributes(path) != INVALID_FILE_ATTRIBUTES; }
+bool exists(const std::string& path) {
+  file_activity();
+  return attributes(path) != INVALID_FILE_ATTRIBUTES;
+}
 
 bool is_folder(const std::string& path) {
   const DWORD a = attributes(path);
@@ -32,6 +49,7 @@ bool is_folder(const std::string& path) {
 }
 
 bool remove_file(const std::string& path) {
+  file_activity();
   const DWORD earlier = GetLastError();
   const int earlier_errno = errno;
   const DWORD a = attributes(path);
@@ -46,6 +64,7 @@ bool remove_file(const std::string& path) {
 }
 
 bool replace_file(const std::string& new_file, const std::string& destination) {
+  file_activity();
   const DWORD a = attributes(destination);
   if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) return false;
   // A read-only roster is replaced all the same: clear the flag first, put it back if the move fails.
@@ -85,11 +104,13 @@ FileError last_file_error() {
 }
 
 bool rename_file(const std::string& from, const std::string& to) {
+  file_activity();
   // Without MOVEFILE_REPLACE_EXISTING the move fails when the new name exists.
   return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != FALSE;
 }
 
 bool move_into_place(const std::string& staged, const std::string& target) {
+  file_activity();
   if (is_folder(target)) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
@@ -98,6 +119,7 @@ bool move_into_place(const std::string& staged, const std::string& target) {
 }
 
 bool flush_file(const std::string& path) {
+  file_activity();
   // FlushFileBuffers needs write access; a copy may carry the read-only flag of its source.
   const DWORD a = attributes(path);
   const bool read_only = a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY);
@@ -240,6 +262,7 @@ int32_t languedetecter(uint32_t& code_set) {
 }
 
 bool fichiercopier2(const char* source, const char* destination, bool /*keep_date*/) {
+  sys::file_activity();
   // CopyFileA replaces an existing destination, keeps the modification time and removes what it
   // wrote when the copy fails half-way.
   if (source == nullptr || destination == nullptr) return false;

@@ -2,6 +2,10 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
+
+#include "picture_scale.h"
+#include "system_libraries.h"
 
 namespace trivelo::win {
 
@@ -51,9 +55,13 @@ bool file_read(const char* name, std::vector<uint8_t>& bytes) noexcept {
   return ok;
 }
 
-Picture::~Picture() {
+Picture::~Picture() { release_bitmaps(); }
+
+void Picture::release_bitmaps() {
   if (premultiplied_) DeleteObject(premultiplied_);
   if (opaque_) DeleteObject(opaque_);
+  premultiplied_ = opaque_ = nullptr;
+  width_ = height_ = 0;
 }
 
 std::unique_ptr<Picture> Picture::load(const char* file_name) noexcept {
@@ -65,40 +73,66 @@ std::unique_ptr<Picture> Picture::load(const char* file_name) noexcept {
     Pixels pixels;
     if (!png_decode(bytes.data(), bytes.size(), pixels)) return nullptr;
     bytes = std::vector<uint8_t>();  // the file is no longer needed while the bitmaps are made
-    return from_pixels(pixels);
+    return from_pixels(std::move(pixels));
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
 }
 
-std::unique_ptr<Picture> Picture::from_pixels(const Pixels& pixels) {
+std::unique_ptr<Picture> Picture::from_pixels(Pixels pixels) noexcept {
   if (pixels.width <= 0 || pixels.height <= 0) return nullptr;
-  std::unique_ptr<Picture> picture(new Picture);
-  picture->width_ = pixels.width;
-  picture->height_ = pixels.height;
+  std::unique_ptr<Picture> picture(new (std::nothrow) Picture);
+  if (picture == nullptr || !picture->make_bitmaps(pixels)) return nullptr;
+  picture->source_ = std::move(pixels);
+  return picture;
+}
+
+void Picture::set_dpi(unsigned dpi) noexcept {
+  if (dpi == dpi_ || dpi == 0) return;
+  if (dpi == kLayoutDpi) {
+    if (make_bitmaps(source_)) dpi_ = dpi;
+    return;
+  }
+  Pixels scaled;
+  if (pixels_scale(source_, dpi_scale(source_.width, dpi), dpi_scale(source_.height, dpi), scaled) &&
+      make_bitmaps(scaled)) {
+    dpi_ = dpi;
+  }
+}
+
+bool Picture::make_bitmaps(const Pixels& pixels) {
   void* bits_pre = nullptr;
   void* bits_opaque = nullptr;
-  picture->premultiplied_ = dib_create(pixels.width, pixels.height, &bits_pre);
-  picture->opaque_ = dib_create(pixels.width, pixels.height, &bits_opaque);
-  if (!picture->premultiplied_ || !picture->opaque_ || !bits_pre || !bits_opaque) return nullptr;
+  HBITMAP premultiplied = dib_create(pixels.width, pixels.height, &bits_pre);
+  HBITMAP opaque = dib_create(pixels.width, pixels.height, &bits_opaque);
+  if (!premultiplied || !opaque || !bits_pre || !bits_opaque) {
+    if (premultiplied) DeleteObject(premultiplied);
+    if (opaque) DeleteObject(opaque);
+    return false;
+  }
 
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
   const unsigned back[3] = {GetBValue(face), GetGValue(face), GetRValue(face)};
   const uint8_t* in = pixels.bgra.data();
   uint8_t* pre = static_cast<uint8_t*>(bits_pre);
-  uint8_t* opaque = static_cast<uint8_t*>(bits_opaque);
+  uint8_t* flat = static_cast<uint8_t*>(bits_opaque);
   const size_t count = static_cast<size_t>(pixels.width) * pixels.height;
-  for (size_t i = 0; i < count; ++i, in += 4, pre += 4, opaque += 4) {
+  for (size_t i = 0; i < count; ++i, in += 4, pre += 4, flat += 4) {
     const unsigned a = in[3];
     for (int c = 0; c < 3; ++c) {
       pre[c] = static_cast<uint8_t>((in[c] * a + 127) / 255);
-      opaque[c] = static_cast<uint8_t>((in[c] * a + back[c] * (255 - a) + 127) / 255);
+      flat[c] = static_cast<uint8_t>((in[c] * a + back[c] * (255 - a) + 127) / 255);
     }
     pre[3] = static_cast<uint8_t>(a);
-    opaque[3] = 255;
+    flat[3] = 255;
   }
   GdiFlush();
-  return picture;
+  release_bitmaps();
+  premultiplied_ = premultiplied;
+  opaque_ = opaque;
+  width_ = pixels.width;
+  height_ = pixels.height;
+  return true;
 }
 
 void Picture::draw(HDC dc, int x, int y) const {
@@ -119,10 +153,8 @@ void Picture::draw(HDC dc, int x, int y) const {
 
 void alpha_blend_load() {
   if (g_msimg32 != nullptr) return;
-  g_msimg32 = LoadLibraryA("msimg32.dll");
-  if (g_msimg32 != nullptr) {
-    g_alpha_blend = reinterpret_cast<AlphaBlendFunction>(reinterpret_cast<void*>(GetProcAddress(g_msimg32, "AlphaBlend")));
-  }
+  g_msimg32 = system_library_load("msimg32.dll");
+  g_alpha_blend = library_function<AlphaBlendFunction>(g_msimg32, "AlphaBlend");
 }
 
 void alpha_blend_free() {

@@ -11,8 +11,11 @@
 #include <cstring>
 
 #include "catalogue_messages.h"
+#include "gauge.h"
 #include "messages.h"
 #include "resource_ids.h"
+#include "system_files.h"
+#include "system_libraries.h"
 
 namespace trivelo::win {
 
@@ -30,6 +33,9 @@ constexpr UINT kWakeMessage = WM_APP + 1;
 constexpr WORD kCommandNext = 1;
 constexpr WORD kCommandPrevious = 2;
 constexpr WORD kFromAccelerator = 1;
+// While an installation runs, the thread looks at its queue at most this often (milliseconds), and
+// at least every second as long as the installation's file calls keep coming.
+constexpr DWORD kQueueLookInterval = 100;
 
 WindowsShell* g_shell = nullptr;
 WNDPROC g_static_procedure = nullptr;
@@ -46,10 +52,10 @@ struct Theme {
 
   template <typename F>
   void find(F& function, const char* name) {
-    function = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+    function = library_function<F>(module, name);
   }
   void load() {
-    module = LoadLibraryA("uxtheme.dll");
+    module = system_library_load("uxtheme.dll");
     if (module == nullptr) return;
     find(is_app_themed, "IsAppThemed");
     find(open, "OpenThemeData");
@@ -70,7 +76,7 @@ bool application_themed() {
   if (g_theme.is_app_themed == nullptr || !g_theme.is_app_themed()) return false;
   HMODULE comctl = GetModuleHandleA("comctl32.dll");
   if (comctl == nullptr) return false;
-  auto get_version = reinterpret_cast<DLLGETVERSIONPROC>(reinterpret_cast<void*>(GetProcAddress(comctl, "DllGetVersion")));
+  const auto get_version = library_function<DLLGETVERSIONPROC>(comctl, "DllGetVersion");
   if (get_version == nullptr) return false;
   DLLVERSIONINFO version;
   std::memset(&version, 0, sizeof version);
@@ -78,14 +84,18 @@ bool application_themed() {
   return SUCCEEDED(get_version(&version)) && version.dwMajorVersion >= 6;
 }
 
-// The owner of a message box or of the folder browser: the foreground window when it is ours.
-HWND modal_owner() {
+// The foreground window when it is one of this program's (the main window, a message box, the
+// folder browser), otherwise nothing.
+HWND our_foreground_window() {
   HWND foreground = GetForegroundWindow();
   if (foreground == nullptr) return nullptr;
   DWORD process = 0;
   GetWindowThreadProcessId(foreground, &process);
   return process == GetCurrentProcessId() ? foreground : nullptr;
 }
+
+// The owner of a message box or of the folder browser: the foreground window when it is ours.
+HWND modal_owner() { return our_foreground_window(); }
 
 // While a modal box is open, the thread's other top-level windows take no input: every visible,
 // enabled one that is not the foreground window is disabled and, if topmost, made non-topmost;
@@ -159,13 +169,19 @@ WindowsShell::~WindowsShell() {
 
 int WindowsShell::run() {
   g_shell = this;
+  // Before any library is loaded at run time.
+  library_search_restrict();
+  sys::set_file_activity_hook(&WindowsShell::file_activity);
 
+  common_controls_ = common_controls_load();
+  using InitFunction = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+  const auto init_controls = library_function<InitFunction>(common_controls_, "InitCommonControlsEx");
   INITCOMMONCONTROLSEX controls;
   controls.dwSize = sizeof controls;
   controls.dwICC = ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES;
-  InitCommonControlsEx(&controls);
+  if (init_controls != nullptr) init_controls(&controls);
   com_initialised_ = SUCCEEDED(CoInitialize(nullptr));
-  font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  // The control font, DEFAULT_GUI_FONT at 96 DPI, is chosen when the window's DPI is known.
   alpha_blend_load();
   g_theme.load();
 
@@ -180,6 +196,8 @@ int WindowsShell::run() {
   // Both pictures are tried, the browse button's first, so that one failure shows for both.
   browse_picture_ = Picture::load("data\\file_select.png");
   logo_picture_ = Picture::load("data\\install.png");
+  if (browse_picture_ != nullptr) browse_picture_->set_dpi(dpi_);
+  if (logo_picture_ != nullptr) logo_picture_->set_dpi(dpi_);
   const bool logo_placed = logo_picture_ != nullptr && create_logo();
   if (browse_picture_ == nullptr || !logo_placed) {
     show_message(kFailureTitle, kCantAddLogo, MessageKind::InstallFailed);
@@ -227,13 +245,27 @@ bool WindowsShell::register_classes() {
 bool WindowsShell::open_main_window() {
   if (!register_classes()) return false;
 
-  RECT outer = {0, 0, kClientWidth, kClientHeightAtCreation};
-  AdjustWindowRectEx(&outer, kMainStyle, FALSE, kMainExStyle);
-  const int width = outer.right - outer.left;
-  const int height = outer.bottom - outer.top;
-  main_ = CreateWindowExA(kMainExStyle, kMainClass, flow_.window_title().c_str(), kMainStyle, 0, 0, width, height,
+  // A window at (0, 0) is on the primary monitor, whose DPI the system's usually is; where the
+  // window finds itself at another, it takes that one's size.
+  dpi_ = system_dpi();
+  const auto outer_size = [this](int client_height) {
+    RECT outer = {0, 0, dpi_scale(kClientWidth, dpi_), dpi_scale(client_height, dpi_)};
+    client_to_window_rect(outer, kMainStyle, kMainExStyle, dpi_);
+    return SIZE{outer.right - outer.left, outer.bottom - outer.top};
+  };
+  SIZE outer = outer_size(kClientHeightAtCreation);
+  main_ = CreateWindowExA(kMainExStyle, kMainClass, flow_.window_title().c_str(), kMainStyle, 0, 0, outer.cx, outer.cy,
                           nullptr, nullptr, instance_, nullptr);
   if (main_ == nullptr) return false;
+  const unsigned dpi = window_dpi(main_);
+  if (dpi != dpi_) {
+    dpi_ = dpi;
+    outer = outer_size(kClientHeightAtCreation);
+    SetWindowPos(main_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  font_ = std::make_unique<ControlFont>(dpi_);
+  const int width = outer.cx;
+  const int height = outer.cy;
 
   // Centred on the primary screen; the later changes of height keep this top-left corner.
   const int screen_width = GetSystemMetrics(SM_CXSCREEN);
@@ -254,26 +286,37 @@ bool WindowsShell::open_main_window() {
 }
 
 bool WindowsShell::create_logo() {
-  logo_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_NOTIFY, 0, 0, 440, 120, main_, nullptr,
-                          instance_, nullptr);
+  logo_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_NOTIFY, 0, 0, dpi_scale(440, dpi_),
+                          dpi_scale(120, dpi_), main_, nullptr, instance_, nullptr);
   if (logo_ == nullptr) return false;
   // The static control paints nothing itself: the picture is drawn over the window background.
   g_static_procedure = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(logo_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowsShell::logo_procedure)));
-  // Setting the picture gives the control the picture's own size.
-  SetWindowPos(logo_, nullptr, 0, 0, logo_picture_->width(), logo_picture_->height(),
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  InvalidateRect(logo_, nullptr, TRUE);
+  fit_logo();
   return true;
 }
 
-HWND WindowsShell::make_control(const char* window_class, const char* text, DWORD style, DWORD ex_style, int x,
-                                int y, int w, int h, HWND parent) {
-  HWND control = CreateWindowExA(ex_style, window_class, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
-                                 nullptr, instance_, nullptr);
+void WindowsShell::fit_logo() {
+  if (logo_ == nullptr || logo_picture_ == nullptr) return;
+  // Setting the picture gives the control the picture's own size (at the window's DPI).
+  SetWindowPos(logo_, nullptr, 0, 0, logo_picture_->width(), logo_picture_->height(),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(logo_, nullptr, TRUE);
+}
+
+HWND WindowsShell::make_control(const char* window_class, const char* text, DWORD style, DWORD ex_style, const Box& box,
+                                HWND parent) {
+  // A panel's children lie in the panel; every other control lies in the main window.
+  Box origin;
+  for (const PlacedControl& placed : controls_) {
+    if (placed.window == parent) origin = placed.box;
+  }
+  const Box at = dpi_scale(box, origin, dpi_);
+  HWND control = CreateWindowExA(ex_style, window_class, text, WS_CHILD | WS_VISIBLE | style, at.x, at.y, at.width,
+                                 at.height, parent, nullptr, instance_, nullptr);
   if (control != nullptr) {
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    focus_order_.push_back(control);
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_->handle()), FALSE);
+    controls_.push_back(PlacedControl{control, box, origin});
   }
   return control;
 }
@@ -285,14 +328,44 @@ void WindowsShell::destroy_screen() {
     *control = nullptr;
   }
   left_ = gauge_ = right_ = path_ = browse_ = nullptr;
-  focus_order_.clear();
+  controls_.clear();
 }
 
 void WindowsShell::set_client_height(int height) {
-  RECT outer = {0, 0, kClientWidth, height};
-  AdjustWindowRectEx(&outer, kMainStyle, FALSE, kMainExStyle);
-  SetWindowPos(main_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  client_height_ = height;
+  const int width_px = dpi_scale(kClientWidth, dpi_);
+  const int height_px = dpi_scale(height, dpi_);
+  RECT outer = {0, 0, width_px, height_px};
+  client_to_window_rect(outer, kMainStyle, kMainExStyle, dpi_);
+  SIZE size = {outer.right - outer.left, outer.bottom - outer.top};
+  SetWindowPos(main_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // A system that draws the frame at another DPI than the one it gives metrics for (one that scales
+  // no window frames) leaves another client size: that difference is made good once.
+  RECT client;
+  if (!IsIconic(main_) && GetClientRect(main_, &client) && client.right > 0 && client.bottom > 0 &&
+      (client.right != width_px || client.bottom != height_px)) {
+    size.cx += width_px - client.right;
+    size.cy += height_px - client.bottom;
+    SetWindowPos(main_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void WindowsShell::apply_dpi(unsigned dpi) {
+  if (dpi == 0 || dpi == dpi_) return;
+  dpi_ = dpi;
+  // The controls take the new font before the old one is deleted.
+  std::unique_ptr<ControlFont> font = std::make_unique<ControlFont>(dpi_);
+  if (browse_picture_ != nullptr) browse_picture_->set_dpi(dpi_);
+  if (logo_picture_ != nullptr) logo_picture_->set_dpi(dpi_);
+  fit_logo();
+  for (const PlacedControl& control : controls_) {
+    const Box at = dpi_scale(control.box, control.parent, dpi_);
+    SetWindowPos(control.window, nullptr, at.x, at.y, at.width, at.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageA(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(font->handle()), FALSE);
+  }
+  font_ = std::move(font);
+  set_client_height(client_height_);
+  RedrawWindow(main_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void WindowsShell::show_screen(Screen screen, const LineList& catalogue) {
@@ -305,21 +378,21 @@ void WindowsShell::show_screen(Screen screen, const LineList& catalogue) {
   int client_height;
 
   if (screen == Screen::Done) {
-    panel_ = make_control(kPanelClass, "", 0, 0, 5, 130, 430, 35, main_);
-    make_control("Static", text(kMessageDoneText), info_style, 0, 5, 10, 430, 24, panel_);
-    frame_ = make_control("Button", text(kMessageDoneFrameWindows), BS_GROUPBOX | WS_GROUP, 0, 5, 130, 430, 35, main_);
+    panel_ = make_control(kPanelClass, "", 0, 0, {5, 130, 430, 35}, main_);
+    make_control("Static", text(kMessageDoneText), info_style, 0, {5, 10, 430, 24}, panel_);
+    frame_ = make_control("Button", text(kMessageDoneFrameWindows), BS_GROUPBOX | WS_GROUP, 0, {5, 130, 430, 35}, main_);
     row_top = 175;
     client_height = kClientHeightScreen2;
   } else {
-    panel_ = make_control(kPanelClass, "", 0, 0, 5, 130, 430, 90, main_);
-    make_control("Static", text(kMessageExplanation1), info_style, 0, 5, 10, 430, 24, panel_);
-    make_control("Static", text(kMessageExplanation2), info_style, 0, 5, 22, 430, 24, panel_);
-    make_control("Static", text(kMessageExplanation3), info_style, 0, 5, 34, 430, 24, panel_);
-    make_control("Static", text(kMessagePathLabel), SS_LEFT | SS_NOPREFIX | WS_GROUP, 0, 5, 64, 80, 24, panel_);
-    path_ = make_control("Edit", "", ES_AUTOHSCROLL | WS_GROUP | WS_TABSTOP, WS_EX_CLIENTEDGE, 90, 58, 298, 24, panel_);
+    panel_ = make_control(kPanelClass, "", 0, 0, {5, 130, 430, 90}, main_);
+    make_control("Static", text(kMessageExplanation1), info_style, 0, {5, 10, 430, 24}, panel_);
+    make_control("Static", text(kMessageExplanation2), info_style, 0, {5, 22, 430, 24}, panel_);
+    make_control("Static", text(kMessageExplanation3), info_style, 0, {5, 34, 430, 24}, panel_);
+    make_control("Static", text(kMessagePathLabel), SS_LEFT | SS_NOPREFIX | WS_GROUP, 0, {5, 64, 80, 24}, panel_);
+    path_ = make_control("Edit", "", ES_AUTOHSCROLL | WS_GROUP | WS_TABSTOP, WS_EX_CLIENTEDGE, {90, 58, 298, 24}, panel_);
     // Owner-drawn: the face shows the browse picture.
-    browse_ = make_control("BUTTON", "", WS_TABSTOP | BS_OWNERDRAW, 0, 393, 55, 28, 30, panel_);
-    frame_ = make_control("Button", text(kMessageChooseFolderFrame), BS_GROUPBOX | WS_GROUP, 0, 5, 130, 430, 90, main_);
+    browse_ = make_control("BUTTON", "", WS_TABSTOP | BS_OWNERDRAW, 0, {393, 55, 28, 30}, panel_);
+    frame_ = make_control("Button", text(kMessageChooseFolderFrame), BS_GROUPBOX | WS_GROUP, 0, {5, 130, 430, 90}, main_);
     row_top = 228;
     client_height = kClientHeightScreen1;
   }
@@ -328,12 +401,12 @@ void WindowsShell::show_screen(Screen screen, const LineList& catalogue) {
   if (frame_ != nullptr && panel_ != nullptr) {
     SetWindowPos(frame_, panel_, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
-  row_ = make_control(kPanelClass, "", 0, 0, 5, row_top, 430, 24, main_);
-  left_ = make_control("Button", text(kMessageBackButton), push_style, 0, 0, 0, 102, 24, row_);
-  gauge_ = make_control(PROGRESS_CLASSA, "", 0, 0, 107, 0, 216, 24, row_);
-  if (gauge_ != nullptr) SendMessageA(gauge_, PBM_SETRANGE32, 0, 100);
+  row_ = make_control(kPanelClass, "", 0, 0, {5, row_top, 430, 24}, main_);
+  left_ = make_control("Button", text(kMessageBackButton), push_style, 0, {0, 0, 102, 24}, row_);
+  gauge_ = make_control(PROGRESS_CLASSA, "", 0, 0, {107, 0, 216, 24}, row_);
+  if (gauge_ != nullptr) SendMessageA(gauge_, PBM_SETRANGE32, kGaugeLowest, kGaugeHighest);
   const uint32_t right_text = screen == Screen::Done ? kMessageQuitButton : kMessageInstallButton;
-  right_ = make_control("Button", text(right_text), push_style, 0, 328, 0, 102, 24, row_);
+  right_ = make_control("Button", text(right_text), push_style, 0, {328, 0, 102, 24}, row_);
 
   screen_ = screen;
   set_gauge(screen_ == Screen::Done ? 100 : 5);
@@ -343,9 +416,24 @@ void WindowsShell::show_screen(Screen screen, const LineList& catalogue) {
 
 void WindowsShell::set_gauge(int value) {
   if (gauge_ == nullptr) return;
-  SendMessageA(gauge_, PBM_SETPOS, static_cast<WPARAM>(value), 0);
-  // An installation runs without serving the event loop: draw now.
-  UpdateWindow(gauge_);
+  // An installation runs without serving the event loop: the value is drawn now.
+  gauge_show(gauge_, value);
+  keep_alive();
+}
+
+void WindowsShell::keep_alive() {
+  // A look at the queue that removes nothing: the system sees the thread alive (never "Not
+  // responding") and messages that other programs send are answered; input and close requests
+  // stay queued for the event loop.
+  const DWORD now = GetTickCount();
+  if (now - last_queue_look_ < kQueueLookInterval) return;
+  last_queue_look_ = now;
+  MSG message;
+  PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+}
+
+void WindowsShell::file_activity() {
+  if (g_shell != nullptr && g_shell->main_ != nullptr) g_shell->keep_alive();
 }
 
 void WindowsShell::set_busy(bool on) {
@@ -368,10 +456,10 @@ void WindowsShell::write_path_field(const std::string& text) {
 }
 
 std::optional<std::string> WindowsShell::ask_for_folder(const std::string& title, const std::string& initial) {
-  HMODULE shell32 = LoadLibraryA("shell32.dll");
+  HMODULE shell32 = system_library_load("shell32.dll");
   if (shell32 == nullptr) return std::nullopt;
-  auto browse = reinterpret_cast<BrowseFunction>(reinterpret_cast<void*>(GetProcAddress(shell32, "SHBrowseForFolderA")));
-  auto path_of = reinterpret_cast<PathFunction>(reinterpret_cast<void*>(GetProcAddress(shell32, "SHGetPathFromIDListA")));
+  const auto browse = library_function<BrowseFunction>(shell32, "SHBrowseForFolderA");
+  const auto path_of = library_function<PathFunction>(shell32, "SHGetPathFromIDListA");
   if (browse == nullptr || path_of == nullptr) {
     FreeLibrary(shell32);
     return std::nullopt;
@@ -420,6 +508,9 @@ void WindowsShell::queue_event(Event event) {
 
 void WindowsShell::event_loop() {
   MSG message;
+  // Escape presses made before the loop starts (in another program, before this one ran) are
+  // dropped: the key's "pressed since the last query" bit belongs to the whole session.
+  GetAsyncKeyState(VK_ESCAPE);
   while (!quit_) {
     if (!pending_.empty()) {
       const Event event = pending_.front();
@@ -438,18 +529,30 @@ void WindowsShell::event_loop() {
       TranslateMessage(&message);
       DispatchMessageA(&message);
     }
-    // Every other message: has Escape been pressed since the last look?
-    if (GetAsyncKeyState(VK_ESCAPE) & 1) quit_ = flow_.handle_event(Event::Escape);
+    if (escape_pressed(message)) quit_ = flow_.handle_event(Event::Escape);
   }
 }
 
+bool WindowsShell::escape_pressed(const MSG& message) const {
+  // Every other message: has Escape been pressed since the last look? The bit is read (and so
+  // cleared) on every turn, but counts only while one of this program's windows is in the
+  // foreground: a press in another program is not the player's answer to this one.
+  const bool pressed_since = (GetAsyncKeyState(VK_ESCAPE) & 1) != 0;
+  if (pressed_since && our_foreground_window() != nullptr) return true;
+  // The key's own message to one of our windows, which another program reading the bit cannot take
+  // away.
+  return message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE;
+}
+
 void WindowsShell::shutdown() {
+  sys::set_file_activity_hook(nullptr);
   if (main_ != nullptr) {
     destroy_screen();
     DestroyWindow(main_);
     main_ = nullptr;
     logo_ = nullptr;
   }
+  font_.reset();
   if (classes_registered_) {
     UnregisterClassA(kMainClass, instance_);
     UnregisterClassA(kPanelClass, instance_);
@@ -464,11 +567,15 @@ void WindowsShell::shutdown() {
   g_theme.free();
   if (com_initialised_) CoUninitialize();
   com_initialised_ = false;
+  // Every window of theirs is gone.
+  if (common_controls_ != nullptr) FreeLibrary(common_controls_);
+  common_controls_ = nullptr;
 }
 
 void WindowsShell::move_focus(bool forward) {
   std::vector<HWND> stops;
-  for (HWND control : focus_order_) {
+  for (const PlacedControl& placed : controls_) {
+    HWND control = placed.window;
     if ((GetWindowLongA(control, GWL_STYLE) & WS_TABSTOP) && IsWindowVisible(control) && IsWindowEnabled(control)) {
       stops.push_back(control);
     }
@@ -495,7 +602,7 @@ void WindowsShell::draw_browse_button(const DRAWITEMSTRUCT& item) {
   RECT face = item.rcItem;
   const bool pressed = (item.itemState & ODS_SELECTED) != 0;
   const bool disabled = (item.itemState & ODS_DISABLED) != 0;
-  int inset = 2;
+  int inset = dpi_scale(2, dpi_);
   bool drawn = false;
   if (application_themed() && g_theme.open && g_theme.draw_background && g_theme.close) {
     HTHEME theme = g_theme.open(item.hwndItem, L"BUTTON");
@@ -507,7 +614,7 @@ void WindowsShell::draw_browse_button(const DRAWITEMSTRUCT& item) {
       }
       g_theme.draw_background(theme, dc, BP_PUSHBUTTON, state, &item.rcItem, nullptr);
       g_theme.close(theme);
-      inset = 4;
+      inset = dpi_scale(4, dpi_);
       drawn = true;
     }
   }
@@ -519,7 +626,7 @@ void WindowsShell::draw_browse_button(const DRAWITEMSTRUCT& item) {
   if (browse_picture_ != nullptr) {
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, face.left, face.top, face.right, face.bottom);
-    const int shift = pressed ? 1 : 0;
+    const int shift = pressed ? dpi_scale(1, dpi_) : 0;
     const int x = face.left + ((face.right - face.left) - browse_picture_->width()) / 2 + shift;
     const int y = face.top + ((face.bottom - face.top) - browse_picture_->height()) / 2 + shift;
     browse_picture_->draw(dc, x, y);
@@ -563,6 +670,30 @@ LRESULT WindowsShell::on_main_message(HWND window, UINT message, WPARAM w, LPARA
     case kWakeMessage:
       // Taken by a modal box's own loop: the pending event waits for the event loop.
       return 0;
+    case WM_ACTIVATEAPP:
+      // Coming back from another program: an Escape pressed there is not for this one.
+      if (w) GetAsyncKeyState(VK_ESCAPE);
+      break;
+    case WM_GETDPISCALEDSIZE: {
+      // The size at the new DPI, before the system suggests a rectangle for it.
+      SIZE* size = reinterpret_cast<SIZE*>(l);
+      const unsigned dpi = static_cast<unsigned>(w);
+      RECT outer = {0, 0, dpi_scale(kClientWidth, dpi), dpi_scale(client_height_, dpi)};
+      client_to_window_rect(outer, kMainStyle, kMainExStyle, dpi);
+      size->cx = outer.right - outer.left;
+      size->cy = outer.bottom - outer.top;
+      return TRUE;
+    }
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another scale: the suggested rectangle, then the layout at that DPI.
+      const RECT* suggested = reinterpret_cast<const RECT*>(l);
+      if (suggested != nullptr) {
+        SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+      if (window == main_) apply_dpi(LOWORD(w));
+      return 0;
+    }
     default:
       break;
   }

@@ -35,6 +35,24 @@
 //   gone                       wait until the target window no longer exists
 //   game-window TITLE          open a top-level window with this title (a stand-in for the game)
 //   close-game-windows         close the windows opened by game-window
+//   game-key escape            bring the last game window to the foreground and type the key there
+//   activate                   bring the target to the foreground
+//   mouse-over                 move the mouse across the target's client area (real input)
+//   present                    fail at once if the target window no longer exists
+//   layout FILE                write the target's window and client rectangles, the dialog
+//                              background colour and every control (class, text, rectangle in its
+//                              parent, screen position), one a line, in creation order
+//   modules FILE               write the path of every module loaded in the target's process
+//   dpi N                      set the display scale of programs started from now on (LogPixels)
+//   dpi-changed N X Y          tell the target, as Windows does when it moves to a monitor of
+//                              another scale, that its DPI is now N, suggesting the window's
+//                              rectangle scaled to it at (X, Y)
+//   ping-start MS              from now on, every MS milliseconds, ask the target to answer an empty
+//                              message (WM_NULL) within one second, from another thread
+//   ping-stop                  stop asking; fail if an answer was missing or the system took the
+//                              window for hung; print how many were asked and the longest wait
+//                              (pings sent in the 2.5 s before the window went away are left out:
+//                              the program was ending)
 //   pause NAME                 create the file NAME.ready, then wait for NAME.done (used to take
 //                              screenshots from outside)
 //   sleep MS
@@ -42,6 +60,10 @@
 
 #include <commctrl.h>
 
+#include <psapi.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +71,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -261,12 +284,13 @@ void foreground(HWND window) {
     pump(200);
   }
   if (!wait_for([window] {
-        if (GetForegroundWindow() == window) return true;
+        if (GetForegroundWindow() == window || !IsWindow(window)) return true;
         SetForegroundWindow(window);
         return false;
       })) {
     fail("the window does not come to the foreground");
   }
+  if (!IsWindow(window)) fail("the window is gone");
 }
 
 // Types a key the way a hand does: down, held for a moment, up. The hold matters under Wine, which
@@ -300,6 +324,70 @@ HWND focused_in_target() {
 
 LRESULT CALLBACK game_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
   return DefWindowProcA(window, message, w, l);
+}
+
+// Pings the target from a thread of its own while the script goes on. A program that ends takes
+// its window down with it, which Wine without a window manager takes two seconds over: the pings
+// sent in the last moments before the window went away are not judged.
+struct Pinger {
+  static constexpr DWORD kEnding = 2500;
+
+  struct Ping {
+    DWORD sent;
+    DWORD waited;
+    bool answered;
+    bool hung;
+  };
+
+  std::thread thread;
+  std::atomic<bool> stop{false};
+  DWORD interval = 250;
+  std::vector<Ping> pings;
+  DWORD gone_at = 0;  // when the window was found gone; 0 while it is there
+
+  void run(HWND target) {
+    while (!stop) {
+      Ping ping;
+      ping.sent = GetTickCount();
+      DWORD_PTR result = 0;
+      ping.answered = SendMessageTimeoutA(target, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &result) != 0;
+      ping.waited = GetTickCount() - ping.sent;
+      ping.hung = IsHungAppWindow(target) != FALSE;
+      if (!IsWindow(target)) {
+        gone_at = GetTickCount();
+        break;
+      }
+      pings.push_back(ping);
+      for (DWORD slept = 0; slept < interval && !stop; slept += 10) Sleep(10);
+    }
+  }
+
+  // "pinged N times, longest wait M ms", with the unanswered or hung ones; true when all is well.
+  bool judge(std::string& figures) const {
+    int judged = 0;
+    DWORD longest = 0;
+    std::string missed;
+    for (const Ping& ping : pings) {
+      if (gone_at != 0 && gone_at - ping.sent < kEnding) continue;
+      ++judged;
+      longest = std::max(longest, ping.waited);
+      if (!ping.answered || ping.hung) {
+        missed += std::string(missed.empty() ? "" : ", ") + (ping.answered ? "hung" : "unanswered") + " at " +
+                  std::to_string(ping.sent - g_started) + " ms";
+      }
+    }
+    figures = "pinged " + std::to_string(judged) + " times, longest wait " + std::to_string(longest) + " ms";
+    if (!missed.empty()) figures += "; " + missed;
+    return missed.empty();
+  }
+};
+Pinger* g_pinger = nullptr;
+
+// The target's process, opened for reading its memory and modules, or writing a message's data.
+HANDLE target_process(DWORD access) {
+  HANDLE process = OpenProcess(access, FALSE, g_target_process);
+  if (process == nullptr) fail("cannot open the target's process");
+  return process;
 }
 
 bool split_two(const std::string& text, std::string& first, std::string& second) {
@@ -565,6 +653,129 @@ void run_step(const std::string& command, const std::string& raw_argument) {
     g_game_windows.clear();
     pump(200);
     note("game windows closed");
+  } else if (command == "game-key") {
+    if (g_game_windows.empty()) fail("game-key: no game window");
+    foreground(g_game_windows.back());
+    if (argument == "escape") type_key(VK_ESCAPE, false);
+    else fail("unknown key " + shown);
+    note("key " + shown + " in the game window");
+  } else if (command == "activate") {
+    need_target();
+    foreground(g_target);
+    note("target in the foreground");
+  } else if (command == "mouse-over") {
+    need_target();
+    RECT area;
+    GetClientRect(g_target, &area);
+    MapWindowPoints(g_target, nullptr, reinterpret_cast<POINT*>(&area), 2);
+    for (int step = 1; step <= 8; ++step) {
+      SetCursorPos(area.left + (area.right - area.left) * step / 10, area.top + (area.bottom - area.top) * step / 20);
+      INPUT move;
+      std::memset(&move, 0, sizeof move);
+      move.type = INPUT_MOUSE;
+      move.mi.dx = step % 2 ? 1 : -1;
+      move.mi.dwFlags = MOUSEEVENTF_MOVE;
+      SendInput(1, &move, sizeof(INPUT));
+      pump(60);
+    }
+    note("mouse moved over the target");
+  } else if (command == "present") {
+    need_target();
+    note("window present");
+  } else if (command == "layout") {
+    need_target();
+    std::ofstream out(argument.c_str(), std::ios::binary);
+    RECT window;
+    RECT client;
+    GetWindowRect(g_target, &window);
+    GetClientRect(g_target, &client);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    out << "window " << window.left << " " << window.top << " " << window.right - window.left << " "
+        << window.bottom - window.top << "\n";
+    out << "client " << client.right << " " << client.bottom << "\n";
+    out << "face " << int(GetRValue(face)) << " " << int(GetGValue(face)) << " " << int(GetBValue(face)) << "\n";
+    for (HWND control : descendants(g_target)) {
+      RECT at;
+      GetWindowRect(control, &at);
+      POINT screen = {at.left, at.top};
+      MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&at), 2);
+      out << "control\t" << class_of(control) << "\t" << printable(window_text(control)) << "\t" << at.left << " "
+          << at.top << " " << at.right - at.left << " " << at.bottom - at.top << "\t" << screen.x << " " << screen.y
+          << "\n";
+    }
+    if (!out) fail("cannot write " + shown);
+    note("layout written to " + shown);
+  } else if (command == "modules") {
+    need_target();
+    HANDLE process = target_process(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ);
+    std::vector<HMODULE> modules(1024);
+    DWORD needed = 0;
+    if (!EnumProcessModules(process, modules.data(), static_cast<DWORD>(modules.size() * sizeof(HMODULE)), &needed)) {
+      CloseHandle(process);
+      fail("cannot list the target's modules");
+    }
+    modules.resize(std::min<size_t>(modules.size(), needed / sizeof(HMODULE)));
+    std::ofstream out(argument.c_str(), std::ios::binary);
+    for (HMODULE module : modules) {
+      char path[MAX_PATH] = {0};
+      if (GetModuleFileNameExA(process, module, path, MAX_PATH)) out << path << "\n";
+    }
+    CloseHandle(process);
+    if (!out) fail("cannot write " + shown);
+    note(std::to_string(modules.size()) + " modules written to " + shown);
+  } else if (command == "dpi") {
+    HKEY desktop = nullptr;
+    const DWORD dpi = static_cast<DWORD>(std::atoi(argument.c_str()));
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &desktop,
+                        nullptr) != ERROR_SUCCESS ||
+        RegSetValueExA(desktop, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi) !=
+            ERROR_SUCCESS) {
+      fail("cannot set LogPixels");
+    }
+    RegCloseKey(desktop);
+    note("LogPixels " + std::to_string(dpi));
+  } else if (command == "dpi-changed") {
+    need_target();
+    int dpi = 0, x = 0, y = 0;
+    std::istringstream(argument) >> dpi >> x >> y;
+    RECT window;
+    GetWindowRect(g_target, &window);
+    // Windows suggests the window's rectangle scaled from the old DPI to the new one.
+    const UINT old_dpi = GetDpiForWindow(g_target);
+    RECT suggested = {x, y, x + MulDiv(window.right - window.left, dpi, static_cast<int>(old_dpi)),
+                      y + MulDiv(window.bottom - window.top, dpi, static_cast<int>(old_dpi))};
+    // The rectangle travels by address: it is written into the target's own memory first.
+    HANDLE process = target_process(PROCESS_VM_OPERATION | PROCESS_VM_WRITE);
+    void* remote = VirtualAllocEx(process, nullptr, sizeof suggested, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (remote == nullptr || !WriteProcessMemory(process, remote, &suggested, sizeof suggested, nullptr)) {
+      CloseHandle(process);
+      fail("cannot write the suggested rectangle into the target");
+    }
+    DWORD_PTR result;
+    const bool answered = SendMessageTimeoutA(g_target, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                                              reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, 5000, &result) != 0;
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    if (!answered) fail("the target did not take WM_DPICHANGED");
+    note("DPI changed to " + std::to_string(dpi));
+  } else if (command == "ping-start") {
+    need_target();
+    if (g_pinger != nullptr) fail("ping-start: already pinging");
+    g_pinger = new Pinger;
+    g_pinger->interval = static_cast<DWORD>(std::atoi(argument.c_str()));
+    HWND target = g_target;
+    g_pinger->thread = std::thread([target] { g_pinger->run(target); });
+    note("pinging every " + shown + " ms");
+  } else if (command == "ping-stop") {
+    if (g_pinger == nullptr) fail("ping-stop: not pinging");
+    g_pinger->stop = true;
+    g_pinger->thread.join();
+    std::string figures;
+    const bool answered = g_pinger->judge(figures);
+    delete g_pinger;
+    g_pinger = nullptr;
+    if (!answered) fail(figures);
+    note(figures);
   } else if (command == "pause") {
     const std::string ready = argument + ".ready";
     const std::string done = argument + ".done";

@@ -13,6 +13,7 @@ run the build's programs only through a slow emulator (32-bit code without nativ
 """
 import argparse
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -27,6 +28,30 @@ import e2e_support as support  # noqa: E402
 SAMPLE_ADDON = "addon-windows"
 SCREEN1_CONTROLS = 13  # logo, panel, 3 information lines, label, field, browse, frame, row, 2 buttons, gauge
 SCREEN2_CONTROLS = 8   # logo, panel, done line, frame, row, 2 buttons, gauge
+PANEL = "TriveloExtensionPanel"
+GAUGE = "msctls_progress32"
+
+
+def screen1_layout(m):
+    """Every control of screen 1 at 96 DPI: class, text (None: any) and rectangle in its parent."""
+    return [("Static", b"", (0, 0, 440, 120)),  # the logo
+            (PANEL, b"", (5, 130, 430, 90)),
+            ("Static", m(4), (5, 10, 430, 24)), ("Static", m(5), (5, 22, 430, 24)), ("Static", m(6), (5, 34, 430, 24)),
+            ("Static", m(7), (5, 64, 80, 24)),
+            ("Edit", None, (90, 58, 298, 24)),
+            ("Button", b"", (393, 55, 28, 30)),
+            ("Button", m(8), (5, 130, 430, 90)),
+            (PANEL, b"", (5, 228, 430, 24)),
+            ("Button", m(2), (0, 0, 102, 24)), (GAUGE, b"", (107, 0, 216, 24)), ("Button", m(3), (328, 0, 102, 24))]
+
+
+def screen2_layout(m):
+    return [("Static", b"", (0, 0, 440, 120)),
+            (PANEL, b"", (5, 130, 430, 35)),
+            ("Static", m(11), (5, 10, 430, 24)),
+            ("Button", m(37), (5, 130, 430, 35)),
+            (PANEL, b"", (5, 175, 430, 24)),
+            ("Button", m(2), (0, 0, 102, 24)), (GAUGE, b"", (107, 0, 216, 24)), ("Button", m(12), (328, 0, 102, 24))]
 
 
 def fail(message):
@@ -140,13 +165,15 @@ class Runner:
             raise AssertionError("cannot read the roster " + path + ": " + done.stderr.decode(errors="replace"))
         return read_lines_from_bytes(done.stdout)
 
-    def drive(self, run, steps, locale="C.UTF-8", pauses=None):
-        """Runs the installer and the automation script; returns the installer's exit code."""
+    def drive(self, run, steps, locale="C.UTF-8", pauses=None, installer=None, env_extra=None):
+        """Runs the installer (the build's, or INSTALLER) and the automation script; returns the
+        installer's exit code and the automation's output."""
         pauses = pauses or {}
         problems = []
         env = dict(self.wine.env)
         env["LC_ALL"] = locale
         env["LANG"] = locale
+        env.update(env_extra or {})
         script = os.path.join(run, "steps.txt")
         sync = os.path.join(run, "sync")
         steps = ["pause " + escape(windows_path(os.path.join(sync, step[6:])).encode()) if step.startswith("pause ") else step
@@ -154,7 +181,7 @@ class Runner:
         with open(script, "w", encoding="latin-1", newline="\n") as f:
             f.write("\n".join(steps) + "\n")
         self.mark("start")
-        installer = subprocess.Popen(self.wine.run(self.args.installer), cwd=os.path.join(run, "addon"), env=env,
+        installer = subprocess.Popen(self.wine.run(installer or self.args.installer), cwd=os.path.join(run, "addon"), env=env,
                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         log_path = os.path.join(run, "automation.log")
         with open(log_path, "wb") as log:
@@ -204,7 +231,21 @@ class Runner:
             path = os.path.join(self.screenshots, name + ".png")
             subprocess.run(["import", "-window", "root", path], check=False, timeout=60)
             print("  screenshot " + path, flush=True)
+            return path
         return take
+
+    def set_dpi(self, dpi):
+        """Sets the display scale of the programs started from now on (LogPixels)."""
+        run = os.path.join(self.args.work, "run", "dpi")
+        os.makedirs(run, exist_ok=True)
+        script = os.path.join(run, "dpi.txt")
+        with open(script, "w") as f:
+            f.write("dpi %d\n" % dpi)
+        done = subprocess.run(self.wine.run(self.args.automation, windows_path(script)), env=self.wine.env,
+                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                              timeout=300)
+        if done.returncode != 0:
+            raise AssertionError("cannot set the display scale to %d DPI" % dpi)
 
     def scenario(self, name, function):
         if self.args.only and name not in self.args.only:
@@ -270,6 +311,114 @@ def check(condition, message):
         raise AssertionError(message)
 
 
+class Layout:
+    """What the automation's layout step wrote: the window, its client size, the dialog background
+    colour and every control (class, text as the script writes it, rectangle in its parent, screen
+    position)."""
+
+    def __init__(self, path):
+        self.controls = []
+        with open(path, "rb") as f:
+            for line in f.read().decode("latin-1").splitlines():
+                if line.startswith("control\t"):
+                    _, kind, text, box, screen = line.split("\t")
+                    self.controls.append((kind, text, tuple(int(v) for v in box.split()),
+                                          tuple(int(v) for v in screen.split())))
+                else:
+                    name, *values = line.split()
+                    setattr(self, name, tuple(int(v) for v in values))
+
+    def logo(self):
+        """Screen position and size of the logo: the static control without text at (0, 0)."""
+        for kind, text, box, screen in self.controls:
+            if kind.lower() == "static" and text == "" and box[:2] == (0, 0):
+                return screen + box[2:]
+        raise AssertionError("no logo control in the layout")
+
+
+def check_layout(layout, expected, dpi, tolerance):
+    """Every expected control (class, text, 96-DPI rectangle) is there, at dpi / 96 times its
+    rectangle (within TOLERANCE pixels on every side), and there is no other control."""
+    left = list(layout.controls)
+    for kind, text, box in expected:
+        want = tuple(v * dpi / 96 for v in box)
+        found = None
+        for control in left:
+            if control[0].lower() != kind.lower() or (text is not None and control[1] != escape(text)):
+                continue
+            if all(abs(got - w) <= tolerance for got, w in zip(control[2], want)):
+                found = control
+                break
+        check(found is not None, "no %s %r at %r (x%.2f of %r) among %r" % (kind, text, want, dpi / 96, box, left))
+        left.remove(found)
+    check(not left, "controls that should not be there: %r" % left)
+
+
+def chain(*actions):
+    """One pause action made of several."""
+    def action():
+        for a in actions:
+            a()
+    return action
+
+
+def window_at(layout_path, x, y):
+    """A pause action: the window's top-left corner is at (x, y)."""
+    def action():
+        window = Layout(layout_path).window
+        check(window[:2] == (x, y), "the window is at %r, expected (%d, %d)" % (window[:2], x, y))
+    return action
+
+
+def big_addon(addon, characters):
+    """Turns an add-on folder into one of CHARACTERS characters: a roster line and, for every
+    pattern, an image of each (the sample add-on's images used in turn)."""
+    lines = b"".join(b"Keeper %d;%d;Lighthouse %d;Counts the waves\n" % (k, 20 + k % 50, k)
+                     for k in range(1, characters + 1))
+    with open(os.path.join(addon, "data", "perso.dta"), "wb") as f:
+        f.write(support.scramble(lines))
+    data = os.path.join(addon, "data")
+    for pattern in read_lines(os.path.join(addon, "texte", "trivlo_extension_fichiers.txt")):
+        pattern = pattern.rstrip(support.BLANKS)
+        if not pattern:
+            continue
+        for k in range(1, characters + 1):
+            source = os.path.join(data, avatar_name(pattern, (k - 1) % 3 + 1).decode("latin-1") + ".png")
+            target = os.path.join(data, avatar_name(pattern, k).decode("latin-1") + ".png")
+            if k > 3:
+                shutil.copyfile(source, target)
+
+
+def region_rgb(path, x, y, width, height):
+    """The RGB bytes of a rectangle of a screenshot."""
+    return subprocess.run(["convert", path, "+repage", "-crop", "%dx%d+%d+%d" % (width, height, x, y), "+repage",
+                           "-depth", "8", "rgb:-"], capture_output=True, check=True, timeout=120).stdout
+
+
+def picture_rgb(path, face, width, height):
+    """A picture file laid over the dialog background colour, scaled to WIDTH x HEIGHT (when that is
+    not its size) with a triangle filter."""
+    command = ["convert", path, "-background", "rgb(%d,%d,%d)" % face, "-flatten"]
+    command += ["-filter", "Triangle", "-resize", "%dx%d!" % (width, height)]
+    return subprocess.run(command + ["-depth", "8", "rgb:-"], capture_output=True, check=True, timeout=120).stdout
+
+
+def check_logo(screenshot, layout, picture, exact):
+    """The logo on the screen is the add-on's picture: pixel for pixel (within the rounding of the
+    alpha blending) when EXACT, else close to the picture scaled smoothly to the logo's size."""
+    x, y, width, height = layout.logo()
+    shown = region_rgb(screenshot, x, y, width, height)
+    want = picture_rgb(picture, layout.face, width, height)
+    check(len(shown) == len(want) == width * height * 3, "the logo region cannot be read from %s" % screenshot)
+    differences = [abs(a - b) for a, b in zip(shown, want)]
+    if exact:
+        worst = max(differences)
+        check(worst <= 2, "the logo differs from the picture by up to %d in a colour (%s)" % (worst, screenshot))
+    else:
+        mean = sum(differences) / len(differences)
+        check(mean <= 4, "the logo differs from the smoothly scaled picture by %.1f on average (%s)" % (mean, screenshot))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--installer", required=True)
@@ -311,6 +460,7 @@ def main():
     wine = Wine(os.path.join(here, "..", "..", "scripts", "wine-run"),
                 os.path.abspath(args.prefix or os.path.join(args.work, "wine-prefix")))
     runner = Runner(args, wine)
+    runner.machine = machine
     try:
         run_scenarios(runner)
     finally:
@@ -325,6 +475,8 @@ def have_locale(name):
 
 
 def run_scenarios(r):
+    # A run cut short at 144 DPI would leave the prefix there.
+    r.set_dpi(96)
     english = Addon(os.path.join(r.examples, SAMPLE_ADDON), 1)
     m = english.msg
     title = escape(english.window_title())
@@ -360,6 +512,31 @@ def run_scenarios(r):
         check(not left, "work files left in temp: %r" % left)
         return copied
 
+    class LayoutFiles:
+        """The layout files of one run: the step that writes one, and the pause action that checks
+        it (and the logo on a screenshot taken then) against a screen's 96-DPI layout."""
+
+        def __init__(self, run):
+            self.run = run
+
+        def path(self, name):
+            return os.path.join(self.run, "layout_%s.txt" % name)
+
+        def step(self, name):
+            return escape(windows_path(self.path(name)).encode())
+
+        def check(self, name, screen, dpi, screenshot):
+            """Screen 1 or 2 at that DPI: its client area, its controls and its logo."""
+            def action():
+                layout = Layout(self.path(name))
+                width, height = (440, 270) if screen == 1 else (440, 215)
+                check(layout.client == (width * dpi // 96, height * dpi // 96),
+                      "client area %r at %d DPI" % (layout.client, dpi))
+                expected = screen1_layout(m) if screen == 1 else screen2_layout(m)
+                check_layout(layout, expected, dpi, 0 if dpi == 96 else 1)
+                check_logo(screenshot(), layout, os.path.join(r.examples, SAMPLE_ADDON, "data", "install.png"), dpi == 96)
+            return action
+
     # A full installation, the done screen, Back, the folder browser and the close box.
     def install():
         run = r.fresh_copy("install")
@@ -367,6 +544,7 @@ def run_scenarios(r):
         game_path = escape(windows_path(game).encode())
         before = r.roster(os.path.join(game, "data", "perso.dta"))
         addon_roster = r.roster(os.path.join(run, "addon", "data", "perso.dta"))
+        layouts = LayoutFiles(run)
         code, _ = r.drive(run, [
             "window " + title,
             "client 440 270",
@@ -374,6 +552,7 @@ def run_scenarios(r):
             "controls %d" % SCREEN1_CONTROLS,
             "static " + t(8), "static " + t(4), "static " + t(5), "static " + t(6), "static " + t(7),
             "field ",
+            "layout " + layouts.step("screen1"),
             "pause screen1",
             # Tab and Shift+Tab walk the focus through the controls that take it, in creation order.
             "key tab", "focus <edit>",
@@ -392,6 +571,7 @@ def run_scenarios(r):
             "controls %d" % SCREEN2_CONTROLS,
             "nostatic " + t(4),
             "enabled " + t(2) + " || 1", "enabled " + t(12) + " || 1",
+            "layout " + layouts.step("screen2"),
             "pause screen2",
             "click " + t(2),
             "static " + t(4),
@@ -405,7 +585,8 @@ def run_scenarios(r):
             "field " + game_path + "\\\\",
             "close",
             "gone",
-        ], pauses={"screen1": r.screenshot("screen1"), "screen2": r.screenshot("screen2")})
+        ], pauses={"screen1": layouts.check("screen1", 1, 96, r.screenshot("screen1")),
+                   "screen2": layouts.check("screen2", 2, 96, r.screenshot("screen2"))})
         check(code == 0, "exit code %s" % code)
         check_installed(run, before, addon_roster)
         if r.args.tool:
@@ -647,8 +828,151 @@ def run_scenarios(r):
         code, _ = r.drive(run, ["window " + title, "static " + t(4), "key escape", "gone"])
         check(code == 0, "exit code %s" % code)
 
+    # At 144 DPI (150 %) the window, both screens, every control and the logo are 1.5 times their
+    # 96-DPI size, and an installation runs as at 96 DPI.
+    def display_scale():
+        run = r.fresh_copy("display_scale")
+        game = os.path.join(run, "game")
+        before = r.roster(os.path.join(game, "data", "perso.dta"))
+        addon_roster = r.roster(os.path.join(run, "addon", "data", "perso.dta"))
+        layouts = LayoutFiles(run)
+        r.set_dpi(144)
+        try:
+            code, _ = r.drive(run, [
+                "window " + title,
+                "client 660 405",
+                "layout " + layouts.step("screen1"),
+                "pause screen1",
+                "type " + escape(windows_path(game).encode()),
+                "click " + t(3),
+                "static " + t(11), "gauge 100",
+                "client 660 322",
+                "layout " + layouts.step("screen2"),
+                "pause screen2",
+                "click " + t(12),
+                "gone",
+            ], pauses={"screen1": layouts.check("screen1", 1, 144, r.screenshot("screen1_144dpi")),
+                       "screen2": layouts.check("screen2", 2, 144, r.screenshot("screen2_144dpi"))})
+        finally:
+            r.set_dpi(96)
+        check(code == 0, "exit code %s" % code)
+        check_installed(run, before, addon_roster)
+
+    # Moved to a monitor of another scale (WM_DPICHANGED, which Wine does not send itself: the test
+    # sends it), the window takes the suggested place and lays itself out again; back at 96 DPI it is
+    # pixel for pixel as before.
+    def dpi_change():
+        run = r.fresh_copy("dpi_change")
+        layouts = LayoutFiles(run)
+        code, _ = r.drive(run, [
+            "window " + title,
+            "client 440 270",
+            "dpi-changed 144 40 30",
+            "client 660 405",
+            "layout " + layouts.step("at144"),
+            "pause at144",
+            "dpi-changed 96 60 50",
+            "client 440 270",
+            "layout " + layouts.step("at96"),
+            "pause at96",
+            "close", "gone",
+        ], pauses={"at144": chain(layouts.check("at144", 1, 144, r.screenshot("screen1_dpi_changed_144")),
+                                  window_at(layouts.path("at144"), 40, 30)),
+                   "at96": chain(layouts.check("at96", 1, 96, r.screenshot("screen1_dpi_changed_96")),
+                                 window_at(layouts.path("at96"), 60, 50))})
+        check(code == 0, "exit code %s" % code)
+
+    # Escape belongs to the installer: pressed in another program (before the installer runs, while
+    # it is in the background, then coming back to it) it is no answer to the installer; pressed in
+    # the installer's window it ends it.
+    def escape_elsewhere():
+        run = r.fresh_copy("escape_elsewhere")
+        code, _ = r.drive(run, [
+            "game-window Another program",
+            "game-key escape",
+            "window " + title,
+            "static " + t(4),
+            "game-key escape",
+            "mouse-over",
+            "game-key escape",
+            "activate",
+            "mouse-over",
+            "sleep 1000",
+            "present", "static " + t(4),
+            "key escape",
+            "gone",
+        ])
+        check(code == 0, "exit code %s" % code)
+
+    # A long installation (hundreds of characters): the window answers other programs' messages
+    # within a second all along and the system never takes it for hung; a close request or an
+    # Escape made meanwhile ends the program once the installation is complete.
+    def alive():
+        characters = 300
+        for ending in ("close", "key escape"):
+            run = r.fresh_copy("alive")
+            game = os.path.join(run, "game")
+            big_addon(os.path.join(run, "addon"), characters)
+            before = r.roster(os.path.join(game, "data", "perso.dta"))
+            addon_roster = r.roster(os.path.join(run, "addon", "data", "perso.dta"))
+            code, output = r.drive(run, [
+                "window " + title,
+                "type " + escape(windows_path(game).encode()),
+                "ping-start 200",
+                "click " + t(3),
+                "sleep 1500",
+                ending,
+                "timeout 600",
+                "gone",
+                "ping-stop",
+            ])
+            check(code == 0, "exit code %s" % code)
+            check_installed(run, before, addon_roster)
+            pinged = re.search(r"pinged (\d+) times, longest wait (\d+) ms", output)
+            check(pinged is not None, "no ping figures:\n" + output)
+            print("  %s: %s pings answered, the longest after %s ms" % (ending, pinged.group(1), pinged.group(2)),
+                  flush=True)
+            check(int(pinged.group(1)) >= 5, "the installation was too short to show anything (%s pings)" %
+                  pinged.group(1))
+
+    # Libraries planted beside the installer under the names of those it loads while it runs
+    # (msimg32.dll, uxtheme.dll), with Wine told to prefer such libraries as Windows does: never
+    # loaded; the system's msimg32 is, and the logo is drawn.
+    def planted_libraries():
+        run = r.fresh_copy("planted")
+        addon = os.path.join(run, "addon")
+        installer = os.path.join(addon, os.path.basename(r.args.installer))
+        shutil.copy(r.args.installer, installer)
+        planted = os.path.join(os.path.dirname(r.args.automation), "planted")
+        for name in ("msimg32.dll", "uxtheme.dll"):
+            shutil.copy(os.path.join(planted, name), os.path.join(addon, name))
+        layouts = LayoutFiles(run)
+        modules = os.path.join(run, "modules.txt")
+        code, _ = r.drive(run, [
+            "window " + title,
+            "static " + t(4),
+            "layout " + layouts.step("screen1"),
+            "modules " + escape(windows_path(modules).encode()),
+            "pause screen1",
+            "close", "gone",
+        ], installer=installer, env_extra={"TRIVELO_WINEDLLOVERRIDES": "msimg32,uxtheme=n,b"},
+            pauses={"screen1": layouts.check("screen1", 1, 96, r.screenshot("screen1_planted"))})
+        check(code == 0, "exit code %s" % code)
+        loaded = [name for name in os.listdir(addon) if name.endswith(".loaded")]
+        check(not loaded, "planted libraries were loaded: %r" % loaded)
+        with open(modules, encoding="latin-1") as f:
+            paths = [line.strip().lower() for line in f if line.strip()]
+        beside = [p for p in paths if p.startswith(windows_path(addon).lower() + "\\") and not p.endswith(".exe")]
+        check(not beside, "modules loaded from the add-on folder: %r" % beside)
+        check(any(p.endswith("\\system32\\msimg32.dll") or p.endswith("\\syswow64\\msimg32.dll") for p in paths),
+              "the system's msimg32.dll is not loaded: %r" % paths)
+
     r.scenario("install", install)
     r.scenario("escape", escape_key)
+    r.scenario("escape_elsewhere", escape_elsewhere)
+    r.scenario("display_scale", display_scale)
+    r.scenario("dpi_change", dpi_change)
+    r.scenario("planted_libraries", planted_libraries)
     r.scenario("refused", refused)
     r.scenario("running_game", running_game)
     r.scenario("picture_failures", picture_failures)
@@ -658,6 +982,10 @@ def run_scenarios(r):
     r.scenario("spanish", spanish)
     r.scenario("polish", polish)
     r.scenario("full_disk", full_disk)
+    # Hundreds of characters, twice: the 64-bit build runs it (the shell is the same code in both),
+    # which keeps the pipeline of the emulated 32-bit Wine short.
+    if r.machine == "amd64":
+        r.scenario("alive", alive)
 
 
 if __name__ == "__main__":

@@ -6,7 +6,10 @@
 - icon group 1: one image, 512 x 512, 32 bits per pixel, stored as a PNG (RGBA, 8 bits a sample);
 - the manifest (resource 24/1): common controls 6.0.0.0 for the program's own architecture (x86
   for an i386 program, amd64 for an x86-64 one), the invoker's execution level without UI access,
-  and the supported Windows versions 7 to 11;
+  the supported Windows versions 7 to 11, and per-monitor DPI awareness (version 2, then version 1,
+  and "true/pm" for the systems that read only the older setting);
+- the import table: only libraries on Windows' list of known DLLs, which the loader takes from the
+  system folder alone (a library of another name beside the program would be loaded from there);
 - the version block: file and product version 1.0.0.0 in the fixed part and in the texts, the
   program's name in ProductName, InternalName and OriginalFilename, and no version text that makes
   Windows' installer detection take the program for a setup program.
@@ -21,6 +24,12 @@ RT_ICON = 3
 RT_GROUP_ICON = 14
 RT_VERSION = 16
 RT_MANIFEST = 24
+
+# Libraries on Windows' list of known DLLs (the KnownDLLs key) on every version from Windows 7 on.
+KNOWN_DLLS = {"advapi32.dll", "combase.dll", "comdlg32.dll", "gdi32.dll", "imagehlp.dll", "imm32.dll",
+              "kernel32.dll", "msctf.dll", "msvcrt.dll", "normaliz.dll", "nsi.dll", "ole32.dll", "oleaut32.dll",
+              "psapi.dll", "rpcrt4.dll", "sechost.dll", "setupapi.dll", "shell32.dll", "shlwapi.dll", "user32.dll",
+              "ws2_32.dll"}
 
 PROGRAM = "Trivelo_Extension_Windows"
 ARCHITECTURES = {0x14C: "x86", 0x8664: "amd64"}
@@ -54,6 +63,7 @@ class PeFile:
         directories = optional + {0x10B: 96, 0x20B: 112}.get(magic, -1)
         if directories < optional:
             raise PeError("unknown optional header 0x%X" % magic)
+        self.import_rva, _ = struct.unpack_from("<II", data, directories + 1 * 8)
         self.resource_rva, self.resource_size = struct.unpack_from("<II", data, directories + 2 * 8)
         self.sections = []
         table = optional + optional_size
@@ -68,6 +78,20 @@ class PeFile:
             if start <= rva < start + size:
                 return raw + rva - start
         raise PeError("address 0x%X is in no section" % rva)
+
+    def imports(self):
+        """Names of the libraries the program imports from."""
+        names = []
+        if self.import_rva == 0:
+            return names
+        at = self.offset(self.import_rva)
+        while True:
+            lookup, _, _, name_rva, thunks = struct.unpack_from("<IIIII", self.data, at)
+            if lookup == 0 and name_rva == 0 and thunks == 0:
+                return names
+            start = self.offset(name_rva)
+            names.append(self.data[start:self.data.index(b"\0", start)].decode("ascii"))
+            at += 20
 
     def _directory(self, at):
         """Entries (identifier, is_directory, offset in the resource section) of one directory."""
@@ -203,6 +227,28 @@ def check_manifest(pe, problems):
         if identifier not in declared:
             problems.append("the manifest does not declare %s as supported" % name)
 
+    settings_2016 = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
+    settings_2005 = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
+    awareness = [element.text or "" for element in root.iter(settings_2016 + "dpiAwareness")]
+    aware = [element.text or "" for element in root.iter(settings_2005 + "dpiAware")]
+    forms = [form.strip().lower() for form in awareness[0].split(",")] if len(awareness) == 1 else []
+    if forms[:2] != ["permonitorv2", "permonitor"]:
+        problems.append("DPI awareness %r, expected \"PerMonitorV2, PerMonitor\"" % awareness)
+    if [a.strip().lower() for a in aware] != ["true/pm"]:
+        problems.append("dpiAware %r, expected \"true/pm\" for the systems without dpiAwareness" % aware)
+    for element in root.iter():
+        if element.tag in (settings_2016 + "dpiAwareness", settings_2005 + "dpiAware"):
+            parents = [p for p in root.iter() if element in list(p)]
+            if not parents or parents[0].tag != v3 + "windowsSettings":
+                problems.append("%s is not in the asm.v3 application's windowsSettings" % element.tag)
+
+
+def check_imports(pe, problems):
+    for name in pe.imports():
+        if name.lower() not in KNOWN_DLLS:
+            problems.append("the program imports %s, which is no known DLL: it is loaded, with what it loads, "
+                            "before the program can keep a library beside it from being taken instead" % name)
+
 
 def check_version(pe, problems):
     blocks = pe.resources(RT_VERSION)
@@ -251,6 +297,7 @@ def main():
         pe = PeFile(data)
         check_icon(pe, problems)
         check_manifest(pe, problems)
+        check_imports(pe, problems)
         check_version(pe, problems)
     except (PeError, struct.error, UnicodeDecodeError) as error:
         problems.append("cannot read %s as a PE file: %s" % (sys.argv[1], error))
@@ -258,8 +305,8 @@ def main():
         print("FAIL: " + problem)
     if problems:
         sys.exit(1)
-    print("%s: icon, manifest (%s) and version block as expected" % (sys.argv[1],
-                                                                  ARCHITECTURES.get(pe.machine)))
+    print("%s: icon, manifest (%s), imports (%s) and version block as expected" %
+          (sys.argv[1], ARCHITECTURES.get(pe.machine), ", ".join(pe.imports())))
 
 
 if __name__ == "__main__":

@@ -93,19 +93,31 @@ std::string workspace_path(const char* name) {
 
 namespace {
 
-// Another program that shares RAM: (a second installer) may be making the same drawer at this very
-// moment: while its CreateDir holds the new drawer exclusively, the Lock is refused and the
-// CreateDir finds it there. The drawer is then taken once that program has let it go.
-BPTR lock_or_create(const char* path) {
-  BPTR lock = Lock(path, SHARED_LOCK);
-  if (lock == 0) lock = CreateDir(path);
-  for (int tries = 0; lock == 0 && tries < 250; ++tries) {
-    const LONG error = IoErr();
-    if (error != ERROR_OBJECT_EXISTS && error != ERROR_OBJECT_IN_USE) break;
+// A shared lock on the drawer, which is made first when it is missing. Another program that shares
+// RAM: (a second installer) may make or remove the same drawer at this very moment: while its
+// CreateDir holds the new drawer exclusively, or its DeleteFile holds it for the removal, the Lock
+// is refused; a drawer that goes meanwhile is made again. Zero, with IoErr() telling why, when the
+// drawer can be neither locked nor made (its parent gone: ERROR_DIR_NOT_FOUND).
+BPTR shared_drawer_lock(const char* path) {
+  for (int tries = 0; tries < 250; ++tries) {
+    BPTR lock = Lock(path, SHARED_LOCK);
+    if (lock != 0) return lock;
+    LONG error = IoErr();
+    if (error == ERROR_OBJECT_NOT_FOUND) {
+      BPTR made = CreateDir(path);
+      if (made != 0) {
+        // CreateDir gives an exclusive lock: the drawer is held with a shared one, like any reader.
+        UnLock(made);
+        continue;
+      }
+      error = IoErr();
+      if (error != ERROR_OBJECT_EXISTS && error != ERROR_OBJECT_IN_USE) return 0;
+    } else if (error != ERROR_OBJECT_IN_USE) {
+      return 0;
+    }
     Delay(1);
-    lock = Lock(path, SHARED_LOCK);
   }
-  return lock;
+  return 0;
 }
 
 }  // namespace
@@ -116,22 +128,18 @@ bool temporairecreer(const char* name, std::string& error, BPTR& lock) {
   const std::string path = std::string(kMakerFolder) + "/" + (name != nullptr ? name : "");
 
   // A program that shares RAM: and ends at this very moment removes the maker folder and the
-  // workspace when they are empty: when one goes between the steps below, they are taken again.
+  // workspace when they are empty: when the maker folder goes between the steps below, both are
+  // taken again.
   for (int attempt = 0; attempt < 10; ++attempt) {
-    BPTR maker = lock_or_create(kMakerFolder);
+    BPTR maker = shared_drawer_lock(kMakerFolder);
     if (maker == 0) {
       error = std::string("Can't create ") + kMakerFolder + "\n";
       return false;
     }
     UnLock(maker);
 
-    BPTR space = lock_or_create(path.c_str());
-    if (space != 0) {
-      // CreateDir gives an exclusive lock: the workspace is held with a shared one, like any reader.
-      UnLock(space);
-      lock = Lock(path.c_str(), SHARED_LOCK);
-      if (lock != 0) return true;
-    }
+    lock = shared_drawer_lock(path.c_str());
+    if (lock != 0) return true;
     const LONG why = IoErr();
     if (why != ERROR_OBJECT_NOT_FOUND && why != ERROR_DIR_NOT_FOUND) break;
   }

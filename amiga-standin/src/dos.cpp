@@ -126,13 +126,19 @@ struct HostClaim {
 };
 
 // Claims the object for this process; false when another process holds it against the claim. An
-// object the host will not open for reading is left unclaimed.
-bool host_claim(const fs::path &host, bool exclusive, HostClaim &claim)
+// object the host will not open for reading is left unclaimed. When `gone` is given, it tells
+// whether another process removed the object before the claim was made (AmigaDOS finds the object
+// and locks it in one step): the claim is then dropped.
+bool host_claim(const fs::path &host, bool exclusive, HostClaim &claim, bool *gone = nullptr)
 {
+    if (gone)
+        *gone = false;
 #if !defined(_WIN32)
     const int saved = errno;
     const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
+        if (gone)
+            *gone = errno == ENOENT;
         errno = saved;
         return true;
     }
@@ -141,6 +147,15 @@ bool host_claim(const fs::path &host, bool exclusive, HostClaim &claim)
         ::close(fd);
         errno = saved;
         return !held;
+    }
+    // Removed between the open and the claim: the claim holds an object that no name reaches.
+    struct stat claimed, named;
+    if (gone && ::fstat(fd, &claimed) == 0 &&
+        (::stat(host.c_str(), &named) != 0 || named.st_ino != claimed.st_ino || named.st_dev != claimed.st_dev)) {
+        ::close(fd);
+        *gone = true;
+        errno = saved;
+        return true;
     }
     claim.drop();
     claim.fd = fd;
@@ -1377,9 +1392,14 @@ BPTR Lock(CONST_STRPTR name, LONG type)
     bool exclusive = false;
     holders(r.place, shared, exclusive);
     HostClaim claim;
+    bool gone = false;
     if (exclusive || (access == EXCLUSIVE_LOCK && shared > 0) ||
-        !host_claim(r.place.host(), access == EXCLUSIVE_LOCK, claim)) {
+        !host_claim(r.place.host(), access == EXCLUSIVE_LOCK, claim, &gone)) {
         set_err(ERROR_OBJECT_IN_USE);
+        return 0;
+    }
+    if (gone) {
+        set_err(ERROR_OBJECT_NOT_FOUND);
         return 0;
     }
     set_err(0);
